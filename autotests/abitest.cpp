@@ -1,0 +1,147 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+// Tools are built against these headers and loaded with whatever
+// libkelmo-users-qt.so.1 the system has, so the layout of the value classes
+// and the set of exported operations must not drift.
+
+#include <KelmoUsersQt/groupinfo.h>
+#include <KelmoUsersQt/userinfo.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <type_traits>
+
+namespace
+{
+struct GroupInfoLayout {
+    QString name;
+    QStringList users;
+    unsigned int gid;
+};
+
+struct UserInfoLayout {
+    QString name;
+    QString gecos;
+    QString home;
+    QString shell;
+    QList<GroupInfo> groups;
+    GroupInfoLayout primaryGroup;
+    unsigned int uid;
+    unsigned int gid;
+    bool kelmoAdmin;
+};
+
+template<typename Record, typename Layout>
+constexpr bool sameLayout()
+{
+    return sizeof(Record) == sizeof(Layout) && alignof(Record) == alignof(Layout) && !std::is_polymorphic_v<Record>;
+}
+
+static_assert(sameLayout<GroupInfo, GroupInfoLayout>(), "GroupInfo must hold exactly name, users and gid");
+static_assert(sameLayout<UserInfo, UserInfoLayout>(), "UserInfo must hold exactly its nine fields");
+
+QStringList signatureLines(const QString &fileName)
+{
+    QFile file(QStringLiteral(KELMO_ABI_DATA_DIR "/") + fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qFatal("cannot read %s", qPrintable(file.fileName()));
+    }
+    QStringList lines;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (!line.isEmpty() && !line.startsWith(QLatin1Char('#'))) {
+            lines.append(line);
+        }
+    }
+    return lines;
+}
+
+QString toolOutput(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished() || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qFatal("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+}
+
+class AbiTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void soname();
+    void exported_data();
+    void exported();
+    void hidden_data();
+    void hidden();
+
+private:
+    QStringList m_definedSymbols;
+};
+
+void AbiTest::initTestCase()
+{
+    // Only code symbols count: T for text, W for inline functions that one
+    // translation unit happened to emit out of line.
+    const QString table = toolOutput(QStringLiteral("nm"), {QStringLiteral("-DC"), QStringLiteral("--defined-only"), QStringLiteral(KELMO_LIBRARY_FILE)});
+    for (const QString &line : table.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char(' '));
+        if (fields.size() >= 3) {
+            m_definedSymbols.append(fields.mid(2).join(QLatin1Char(' ')));
+        }
+    }
+    QVERIFY(!m_definedSymbols.isEmpty());
+}
+
+void AbiTest::soname()
+{
+    const QString dynamic = toolOutput(QStringLiteral("objdump"), {QStringLiteral("-p"), QStringLiteral(KELMO_LIBRARY_FILE)});
+    QVERIFY2(dynamic.contains(QRegularExpression(QStringLiteral("\\n\\s*SONAME\\s+libkelmo-users-qt\\.so\\.1\\n"))), qPrintable(dynamic));
+}
+
+void AbiTest::exported_data()
+{
+    QTest::addColumn<QString>("signature");
+    for (const QString &signature : signatureLines(QStringLiteral("exported-symbols.txt"))) {
+        QTest::newRow(qPrintable(signature)) << signature;
+    }
+}
+
+void AbiTest::exported()
+{
+    QFETCH(QString, signature);
+    QVERIFY2(m_definedSymbols.contains(signature), "not exported from the library");
+}
+
+void AbiTest::hidden_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString &name : signatureLines(QStringLiteral("hidden-symbols.txt"))) {
+        QTest::newRow(qPrintable(name)) << name;
+    }
+}
+
+void AbiTest::hidden()
+{
+    QFETCH(QString, name);
+    // A member, or the vtable, typeinfo or thunk of a class; not a longer
+    // name that merely contains it (createUserNameValidator is public).
+    const QRegularExpression ofName(QStringLiteral("(^|\\bfor |\\bto )%1(::|\\(|$)").arg(QRegularExpression::escape(name)));
+    for (const QString &symbol : std::as_const(m_definedSymbols)) {
+        QVERIFY2(!ofName.match(symbol).hasMatch(), qPrintable(symbol));
+    }
+}
+
+QTEST_GUILESS_MAIN(AbiTest)
+
+#include "abitest.moc"

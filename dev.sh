@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+# SPDX-License-Identifier: LGPL-2.1-or-later
+#
+# The developer's entry point: installs what the build needs, configures,
+# builds, and runs the demo or the tests.
+#
+#   ./dev.sh demo            build and run the demo on this machine's accounts
+#   ./dev.sh test [ARGS]     build and run the whole test suite (ARGS go to ctest)
+#   ./dev.sh build           configure and build only
+#   ./dev.sh install PREFIX  build and install into PREFIX
+#   ./dev.sh deps            install the missing build packages only
+#
+# BUILD_DIR (default: build) and BUILD_TYPE (default: RelWithDebInfo) may be
+# set in the environment.
+
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+build_dir=${BUILD_DIR:-$here/build}
+build_type=${BUILD_TYPE:-RelWithDebInfo}
+
+# Debian 12 packages for building, testing and running.
+packages=(
+    binutils
+    cmake
+    extra-cmake-modules
+    g++
+    gettext
+    libcrypt-dev
+    libkf5i18n-dev
+    mount
+    ninja-build
+    pkgconf
+    qtbase5-dev
+    util-linux
+)
+
+say() {
+    printf '==> %s\n' "$*" >&2
+}
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo "$@"
+    else
+        say "need root to run: $*"
+        return 1
+    fi
+}
+
+install_deps() {
+    local missing=()
+    local package
+    for package in "${packages[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        return 0
+    fi
+    if ! command -v apt-get >/dev/null 2>&1; then
+        say "missing packages, and no apt-get to install them: ${missing[*]}"
+        return 1
+    fi
+    say "installing ${missing[*]}"
+    as_root apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+configure() {
+    cmake -S "$here" -B "$build_dir" -G Ninja \
+        -DCMAKE_BUILD_TYPE="$build_type" \
+        -DBUILD_TESTING=ON \
+        "$@"
+}
+
+build() {
+    install_deps
+    if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+        configure
+    fi
+    cmake --build "$build_dir"
+}
+
+cmd=${1:-}
+[ $# -gt 0 ] && shift
+
+case "$cmd" in
+    deps)
+        install_deps
+        ;;
+    build)
+        build
+        ;;
+    demo)
+        build
+        say "accounts and groups of this machine, as the library reads them"
+        "$build_dir/bin/kelmo-users-list"
+        ;;
+    test)
+        build
+        cd "$build_dir"
+        ctest --output-on-failure --parallel "$(nproc)" "$@"
+        ;;
+    install)
+        prefix=${1:?usage: ./dev.sh install PREFIX}
+        install_deps
+        configure -DCMAKE_INSTALL_PREFIX="$prefix"
+        cmake --build "$build_dir"
+        cmake --install "$build_dir"
+        ;;
+    *)
+        sed -n '5,17p' "$0" | sed 's/^# \{0,1\}//'
+        [ -z "$cmd" ] || exit 2
+        ;;
+esac

@@ -1,0 +1,55 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+// Prints every account and every group of this machine, as the library sees
+// them. It only reads.
+
+#include <KelmoUsersQt/groupinfo.h>
+#include <KelmoUsersQt/userinfo.h>
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace
+{
+QString yesNo(bool value)
+{
+    return value ? QStringLiteral("yes") : QStringLiteral("no");
+}
+
+void printUsers(QTextStream &out)
+{
+    const QList<UserInfo> users = UserInfo::getUsers();
+    out << "Accounts (" << users.size() << ")\n";
+    for (const UserInfo &user : users) {
+        out << "  " << user.name() << "\n"
+            << "    uid " << user.uid() << ", gid " << user.gid() << ", system " << yesNo(user.isSystem()) << ", administrator "
+            << yesNo(user.isKelmoAdmin()) << "\n"
+            << "    home " << user.home() << ", shell " << user.shell() << "\n"
+            << "    groups " << user.groupNames().join(QStringLiteral(", ")) << "\n";
+    }
+}
+
+void printGroups(QTextStream &out)
+{
+    const QList<GroupInfo> groups = GroupInfo::getGroups();
+    out << "Groups (" << groups.size() << ")\n";
+    for (const GroupInfo &group : groups) {
+        out << "  " << group.name() << "\n"
+            << "    gid " << group.gid() << ", system " << yesNo(group.isSystem()) << "\n"
+            << "    members " << group.users().join(QStringLiteral(", ")) << "\n";
+    }
+}
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    printUsers(out);
+    out << "\n";
+    printGroups(out);
+    return 0;
+}

@@ -1,0 +1,153 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#ifndef KELMOUSERSQT_USERINFO_H
+#define KELMOUSERSQT_USERINFO_H
+
+#include <KelmoUsersQt/groupinfo.h>
+#include <KelmoUsersQt/kelmousersqt_export.h>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct passwd;
+
+/**
+ * @class UserInfo userinfo.h <KelmoUsersQt/userinfo.h>
+ *
+ * One local user account as a value: the fields of its passwd entry, the
+ * groups it belongs to (primary group included), the full record of its
+ * primary group and whether it is a member of the administrators' group
+ * "kelmo-admin".
+ *
+ * The GECOS field is decoded as UTF-8, every other text as Latin-1. A record
+ * is a snapshot: it changes only through assignment or reload(). All lookups
+ * use libc's non-reentrant passwd and group functions and belong on one
+ * thread.
+ */
+class KELMOUSERSQT_EXPORT UserInfo
+{
+public:
+    /**
+     * Creates the empty record: null texts, no groups, UID and GID 0, not an
+     * administrator.
+     */
+    UserInfo();
+
+    /**
+     * @return the login name
+     */
+    const QString &name() const;
+
+    /**
+     * @return the GECOS (comment) field
+     */
+    const QString &gecos() const;
+
+    /**
+     * @return the home directory
+     */
+    const QString &home() const;
+
+    /**
+     * @return the login shell
+     */
+    const QString &shell() const;
+
+    /**
+     * @return the full records of every group of the account, primary group
+     * included, in the order the system reports them
+     */
+    const QList<GroupInfo> &groups() const;
+
+    /**
+     * @return the full record of the group named by the account's primary
+     * GID, or an empty record when that GID has no group entry
+     */
+    const GroupInfo &primaryGroup() const;
+
+    /**
+     * @return the user ID
+     */
+    unsigned int uid() const;
+
+    /**
+     * @return the primary group ID as stored in the passwd entry
+     */
+    unsigned int gid() const;
+
+    /**
+     * @return @c true for a system account: UID 0 to 999, or 65534
+     */
+    bool isSystem() const;
+
+    /**
+     * @return whether the account was a member of "kelmo-admin" (explicitly or
+     * by primary group) when the record was built or last reloaded
+     */
+    bool isKelmoAdmin() const;
+
+    /**
+     * @return @c true when the name is empty, as for a failed lookup
+     */
+    bool isEmpty() const;
+
+    /**
+     * @return the names of groups(), in the same order
+     */
+    QStringList groupNames() const;
+
+    /**
+     * Re-reads every field but the name from the account with this record's
+     * name. When that account no longer exists the record is left as it was.
+     */
+    void reload();
+
+    /**
+     * Builds the record of one libc passwd entry. The entry is read only
+     * before the first group lookup, so it may live in the buffer that a walk
+     * of "/etc/passwd" reuses. A null @p entry gives the empty record.
+     */
+    static UserInfo getUser(passwd *entry);
+
+    /**
+     * @return the record of the account named @p name, or the empty record
+     */
+    static UserInfo getUser(const QString &name);
+
+    /**
+     * @return the record of the account with UID @p uid, or the empty record
+     */
+    static UserInfo getUser(unsigned int uid);
+
+    /**
+     * @return one record per line of "/etc/passwd", in file order
+     */
+    static QList<UserInfo> getUsers();
+
+    /**
+     * @return the full records of the groups of one passwd entry, as
+     * getgrouplist() reports them; GIDs without a group entry are skipped
+     */
+    static QList<GroupInfo> getUserGroups(passwd *entry);
+
+private:
+    // Fills every field but the name. Copies what it needs from the entry
+    // before the first group lookup, after which the entry is not touched.
+    KELMOUSERSQT_NO_EXPORT void readEntry(passwd *entry);
+
+    QString m_name;
+    QString m_gecos;
+    QString m_home;
+    QString m_shell;
+    QList<GroupInfo> m_groups;
+    GroupInfo m_primaryGroup;
+    unsigned int m_uid;
+    unsigned int m_gid;
+    bool m_kelmoAdmin;
+};
+
+#endif // KELMOUSERSQT_USERINFO_H

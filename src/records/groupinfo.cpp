@@ -1,0 +1,153 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#include <KelmoUsersQt/groupinfo.h>
+
+#include <QtGlobal>
+
+#include <grp.h>
+#include <pwd.h>
+#include <stdio.h>
+
+namespace
+{
+const char passwdPath[] = "/etc/passwd";
+const char groupPath[] = "/etc/group";
+}
+
+GroupInfo::GroupInfo()
+    : m_gid(0)
+{
+}
+
+const QString &GroupInfo::name() const
+{
+    return m_name;
+}
+
+unsigned int GroupInfo::gid() const
+{
+    return m_gid;
+}
+
+const QStringList &GroupInfo::users() const
+{
+    return m_users;
+}
+
+bool GroupInfo::isEmpty() const
+{
+    return m_name.isEmpty();
+}
+
+bool GroupInfo::isSystem() const
+{
+    return m_gid <= 999 || m_gid == 65534;
+}
+
+bool GroupInfo::isPrimaryOf(const QString &userName) const
+{
+    if (isEmpty()) {
+        return false;
+    }
+    const passwd *entry = getpwnam(userName.toLatin1().constData());
+    return entry && entry->pw_gid == m_gid;
+}
+
+bool GroupInfo::operator==(const GroupInfo &other) const
+{
+    return m_name == other.m_name && m_gid == other.m_gid && m_users == other.m_users;
+}
+
+bool GroupInfo::operator!=(const GroupInfo &other) const
+{
+    return !(*this == other);
+}
+
+void GroupInfo::reload()
+{
+    const GroupInfo fresh = getGroup(m_name);
+    m_gid = fresh.m_gid;
+    m_users = fresh.m_users;
+}
+
+GroupInfo GroupInfo::getGroup(group *entry)
+{
+    GroupInfo record;
+    if (!entry) {
+        return record;
+    }
+    record.m_name = QString::fromLatin1(entry->gr_name);
+    record.m_gid = entry->gr_gid;
+    if (entry->gr_mem) {
+        for (char **member = entry->gr_mem; *member; ++member) {
+            record.m_users.append(QString::fromLatin1(*member));
+        }
+    }
+    return record;
+}
+
+void GroupInfo::addPrimaryMembers(const QHash<unsigned int, QStringList> &primaryGroups)
+{
+    m_users += primaryGroups.value(m_gid);
+    m_users.removeDuplicates();
+}
+
+GroupInfo GroupInfo::getGroup(const QString &name)
+{
+    group *entry = getgrnam(name.toLatin1().constData());
+    if (!entry) {
+        qWarning("GroupInfo: unable to find group entry by name: %s", name.toLocal8Bit().constData());
+        return GroupInfo();
+    }
+    GroupInfo record = getGroup(entry);
+    record.addPrimaryMembers(getPrimaryGroups());
+    return record;
+}
+
+GroupInfo GroupInfo::getGroup(unsigned int gid)
+{
+    group *entry = getgrgid(gid);
+    if (!entry) {
+        qWarning("GroupInfo: unable to find group entry by gid: %u", gid);
+        return GroupInfo();
+    }
+    GroupInfo record = getGroup(entry);
+    record.addPrimaryMembers(getPrimaryGroups());
+    return record;
+}
+
+QList<GroupInfo> GroupInfo::getGroups()
+{
+    QList<GroupInfo> groups;
+    FILE *file = fopen(groupPath, "r");
+    if (!file) {
+        qWarning("GroupInfo: unable to open %s", groupPath);
+        return groups;
+    }
+    const QHash<unsigned int, QStringList> primaryGroups = getPrimaryGroups();
+    while (group *entry = fgetgrent(file)) {
+        GroupInfo record = getGroup(entry);
+        record.addPrimaryMembers(primaryGroups);
+        groups.append(record);
+    }
+    fclose(file);
+    return groups;
+}
+
+QHash<unsigned int, QStringList> GroupInfo::getPrimaryGroups()
+{
+    QHash<unsigned int, QStringList> primaryGroups;
+    FILE *file = fopen(passwdPath, "r");
+    if (!file) {
+        qWarning("GroupInfo: unable to open %s", passwdPath);
+        return primaryGroups;
+    }
+    while (const passwd *entry = fgetpwent(file)) {
+        primaryGroups[entry->pw_gid].append(QString::fromLatin1(entry->pw_name));
+    }
+    fclose(file);
+    return primaryGroups;
+}

@@ -1,0 +1,197 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#include <KelmoUsersQt/userinfo.h>
+
+#include <QtGlobal>
+
+#include <grp.h>
+#include <pwd.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+namespace
+{
+const char passwdPath[] = "/etc/passwd";
+const char adminGroupName[] = "kelmo-admin";
+const int initialGroupCount = 16;
+}
+
+UserInfo::UserInfo()
+    : m_uid(0)
+    , m_gid(0)
+    , m_kelmoAdmin(false)
+{
+}
+
+const QString &UserInfo::name() const
+{
+    return m_name;
+}
+
+const QString &UserInfo::gecos() const
+{
+    return m_gecos;
+}
+
+const QString &UserInfo::home() const
+{
+    return m_home;
+}
+
+const QString &UserInfo::shell() const
+{
+    return m_shell;
+}
+
+const QList<GroupInfo> &UserInfo::groups() const
+{
+    return m_groups;
+}
+
+const GroupInfo &UserInfo::primaryGroup() const
+{
+    return m_primaryGroup;
+}
+
+unsigned int UserInfo::uid() const
+{
+    return m_uid;
+}
+
+unsigned int UserInfo::gid() const
+{
+    return m_gid;
+}
+
+bool UserInfo::isSystem() const
+{
+    return m_uid <= 999 || m_uid == 65534;
+}
+
+bool UserInfo::isKelmoAdmin() const
+{
+    return m_kelmoAdmin;
+}
+
+bool UserInfo::isEmpty() const
+{
+    return m_name.isEmpty();
+}
+
+QStringList UserInfo::groupNames() const
+{
+    QStringList names;
+    names.reserve(m_groups.size());
+    for (const GroupInfo &group : m_groups) {
+        names.append(group.name());
+    }
+    return names;
+}
+
+void UserInfo::reload()
+{
+    passwd *entry = getpwnam(m_name.toLatin1().constData());
+    // An account that has gone keeps its last known record: nothing may be
+    // read from an entry that does not exist.
+    if (entry) {
+        readEntry(entry);
+    }
+}
+
+void UserInfo::readEntry(passwd *entry)
+{
+    m_uid = entry->pw_uid;
+    m_gid = entry->pw_gid;
+    const group *primaryEntry = getgrgid(entry->pw_gid);
+    const QString primaryGroupName = primaryEntry ? QString::fromLatin1(primaryEntry->gr_name) : QString();
+    m_gecos = QString::fromUtf8(entry->pw_gecos);
+    m_home = QString::fromLatin1(entry->pw_dir);
+    m_shell = QString::fromLatin1(entry->pw_shell);
+    m_groups = getUserGroups(entry);
+
+    // The lookups below walk "/etc/passwd" with fgetpwent(), which may reuse
+    // the buffer behind the entry; it is not read from here on.
+    m_primaryGroup = GroupInfo::getGroup(primaryGroupName);
+    const GroupInfo adminGroup = GroupInfo::getGroup(QString::fromLatin1(adminGroupName));
+    m_kelmoAdmin = !adminGroup.isEmpty() && m_groups.contains(adminGroup);
+}
+
+UserInfo UserInfo::getUser(passwd *entry)
+{
+    UserInfo record;
+    if (entry) {
+        record.m_name = QString::fromLatin1(entry->pw_name);
+        record.readEntry(entry);
+    }
+    return record;
+}
+
+UserInfo UserInfo::getUser(const QString &name)
+{
+    passwd *entry = getpwnam(name.toLatin1().constData());
+    return entry ? getUser(entry) : UserInfo();
+}
+
+UserInfo UserInfo::getUser(unsigned int uid)
+{
+    passwd *entry = getpwuid(uid);
+    return entry ? getUser(entry) : UserInfo();
+}
+
+QList<UserInfo> UserInfo::getUsers()
+{
+    QList<UserInfo> users;
+    FILE *file = fopen(passwdPath, "r");
+    if (!file) {
+        qWarning("UserInfo: unable to open %s", passwdPath);
+        return users;
+    }
+    while (passwd *entry = fgetpwent(file)) {
+        users.append(getUser(entry));
+    }
+    fclose(file);
+    return users;
+}
+
+QList<GroupInfo> UserInfo::getUserGroups(passwd *entry)
+{
+    QList<GroupInfo> groups;
+    if (!entry) {
+        return groups;
+    }
+
+    int count = initialGroupCount;
+    auto *gids = static_cast<gid_t *>(malloc(count * sizeof(gid_t)));
+    if (!gids) {
+        return groups;
+    }
+    int capacity = count;
+    // On -1 getgrouplist() has stored the number it needs in count.
+    while (getgrouplist(entry->pw_name, entry->pw_gid, gids, &count) == -1) {
+        if (count <= capacity) {
+            // Not a request for more room: give up rather than loop forever.
+            free(gids);
+            return groups;
+        }
+        auto *larger = static_cast<gid_t *>(realloc(gids, count * sizeof(gid_t)));
+        if (!larger) {
+            free(gids);
+            return groups;
+        }
+        gids = larger;
+        capacity = count;
+    }
+
+    groups.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const group *groupEntry = getgrgid(gids[i]);
+        if (groupEntry) {
+            groups.append(GroupInfo::getGroup(QString::fromLatin1(groupEntry->gr_name)));
+        }
+    }
+    free(gids);
+    return groups;
+}

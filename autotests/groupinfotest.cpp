@@ -130,11 +130,10 @@ void GroupInfoTest::fullRecordMembers_data()
     QTest::newRow("explicit member that is also primary stays where listed")
         << QStringLiteral("first") << 1000u << QStringList{QStringLiteral("ghost"), QStringLiteral("adminbylist"), QStringLiteral("first")};
     QTest::newRow("primary members follow in passwd order")
-        << QStringLiteral("staff") << 2000u
-        << QStringList{QStringLiteral("thirdstaffer"), QStringLiteral("staffer"), QStringLiteral("secondstaffer")};
+        << QStringLiteral("staff") << 2000u << QStringList{QStringLiteral("thirdstaffer"), QStringLiteral("staffer"), QStringLiteral("secondstaffer")};
     QTest::newRow("name listed twice appears once") << QStringLiteral("twice") << 3000u << QStringList{QStringLiteral("staffer"), QStringLiteral("first")};
-    QTest::newRow("one explicit, one primary member")
-        << QStringLiteral("kelmo-admin") << 4000u << QStringList{QStringLiteral("adminbylist"), QStringLiteral("adminbyprimary")};
+    QTest::newRow("one explicit, one primary member") << QStringLiteral("kelmo-admin") << 4000u
+                                                      << QStringList{QStringLiteral("adminbylist"), QStringLiteral("adminbyprimary")};
     QTest::newRow("primary members only") << QStringLiteral("users") << 100u << QStringList{QStringLiteral("highest")};
     QTest::newRow("no members at all") << QStringLiteral("highest") << 65535u << QStringList{};
 }
@@ -182,7 +181,8 @@ void GroupInfoTest::notFound_data()
 
     QTest::newRow("name") << QVariant(QStringLiteral("nosuchgroup")) << QStringLiteral("GroupInfo: unable to find group entry by name: nosuchgroup");
     QTest::newRow("empty name") << QVariant(QString()) << QStringLiteral("GroupInfo: unable to find group entry by name: ");
-    QTest::newRow("name with printf directives") << QVariant(QStringLiteral("%s%n%x")) << QStringLiteral("GroupInfo: unable to find group entry by name: %s%n%x");
+    QTest::newRow("name with printf directives") << QVariant(QStringLiteral("%s%n%x"))
+                                                 << QStringLiteral("GroupInfo: unable to find group entry by name: %s%n%x");
     QTest::newRow("gid") << QVariant(4242u) << QStringLiteral("GroupInfo: unable to find group entry by gid: 4242");
     QTest::newRow("largest gid") << QVariant(4294967295u) << QStringLiteral("GroupInfo: unable to find group entry by gid: 4294967295");
 }

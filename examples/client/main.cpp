@@ -25,8 +25,8 @@ void printUsers(QTextStream &out)
     out << "Accounts (" << users.size() << ")\n";
     for (const UserInfo &user : users) {
         out << "  " << user.name() << "\n"
-            << "    uid " << user.uid() << ", gid " << user.gid() << ", system " << yesNo(user.isSystem()) << ", administrator "
-            << yesNo(user.isKelmoAdmin()) << "\n"
+            << "    uid " << user.uid() << ", gid " << user.gid() << ", system " << yesNo(user.isSystem()) << ", administrator " << yesNo(user.isKelmoAdmin())
+            << "\n"
             << "    home " << user.home() << ", shell " << user.shell() << "\n"
             << "    groups " << user.groupNames().join(QStringLiteral(", ")) << "\n";
     }

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void recordFromNullEntry();
     void notFound_data();
     void notFound();
+    void warningsCarryNoContext();
     void allGroupsInFileOrder();
     void allGroupsWithoutPasswd();
     void allGroupsWithoutGroupFile();
@@ -197,6 +198,16 @@ void GroupInfoTest::notFound()
     QVERIFY(record.isEmpty());
     QCOMPARE(record.gid(), 0u);
     QCOMPARE(capture.warnings(), QStringList{warning});
+}
+
+void GroupInfoTest::warningsCarryNoContext()
+{
+    // Whatever the build type, a warning names no source file of ours.
+    WarningCapture capture;
+    GroupInfo::getGroup(QStringLiteral("nosuchgroup"));
+    const QList<WarningCapture::Message> messages = capture.messages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(!messages.first().hasContext);
 }
 
 void GroupInfoTest::allGroupsInFileOrder()

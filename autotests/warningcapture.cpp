@@ -64,7 +64,8 @@ void WarningCapture::handleMessage(QtMsgType type, const QMessageLogContext &con
         QMutexLocker locker(&s_lock);
         if (s_current) {
             QMutexLocker messagesLocker(&s_current->m_mutex);
-            s_current->m_messages.append(Message{type, text});
+            const bool hasContext = context.file || context.line || context.function;
+            s_current->m_messages.append(Message{type, text, hasContext});
             // Nested captures chain to this very function; the handler
             // that was there before all of them is the one to ask.
             const WarningCapture *capture = s_current;

@@ -29,6 +29,8 @@ public:
     struct Message {
         QtMsgType type;
         QString text;
+        /// Whether the message carried a file, line or function.
+        bool hasContext;
     };
 
     WarningCapture();

@@ -5,7 +5,7 @@
 
 #include <KelmoUsersQt/groupinfo.h>
 
-#include "recordprinter.h"
+#include "recordtesthelpers.h"
 #include "systemfixture.h"
 #include "warningcapture.h"
 
@@ -19,15 +19,6 @@
 
 namespace
 {
-QByteArray testData(const QString &fileName)
-{
-    QFile file(QFINDTESTDATA(QStringLiteral("data/records/") + fileName));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qFatal("missing test data %s", qPrintable(fileName));
-    }
-    return file.readAll();
-}
-
 // A libc entry made by hand, for the record built straight from an entry.
 GroupInfo fromEntry(const char *name, gid_t gid, std::initializer_list<const char *> members)
 {
@@ -83,9 +74,7 @@ void GroupInfoTest::initTestCase()
 
 void GroupInfoTest::init()
 {
-    SystemFixture::reset();
-    QVERIFY(SystemFixture::writePasswd(testData(QStringLiteral("passwd"))));
-    QVERIFY(SystemFixture::writeGroup(testData(QStringLiteral("group"))));
+    QVERIFY(loadRecordDatabases());
 }
 
 void GroupInfoTest::emptyRecord()

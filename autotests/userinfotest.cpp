@@ -5,7 +5,7 @@
 
 #include <KelmoUsersQt/userinfo.h>
 
-#include "recordprinter.h"
+#include "recordtesthelpers.h"
 #include "systemfixture.h"
 #include "warningcapture.h"
 
@@ -17,15 +17,6 @@
 namespace
 {
 const QString noAdminGroupWarning = QStringLiteral("GroupInfo: unable to find group entry by name: kelmo-admin");
-
-QByteArray testData(const QString &fileName)
-{
-    QFile file(QFINDTESTDATA(QStringLiteral("data/records/") + fileName));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qFatal("missing test data %s", qPrintable(fileName));
-    }
-    return file.readAll();
-}
 
 void compareRecords(const UserInfo &actual, const UserInfo &expected)
 {
@@ -78,9 +69,7 @@ void UserInfoTest::initTestCase()
 
 void UserInfoTest::init()
 {
-    SystemFixture::reset();
-    QVERIFY(SystemFixture::writePasswd(testData(QStringLiteral("passwd"))));
-    QVERIFY(SystemFixture::writeGroup(testData(QStringLiteral("group"))));
+    QVERIFY(loadRecordDatabases());
 }
 
 void UserInfoTest::emptyRecord()
@@ -203,7 +192,7 @@ void UserInfoTest::administrator()
 
 void UserInfoTest::withoutAdministratorsGroup()
 {
-    QByteArray groups = testData(QStringLiteral("group"));
+    QByteArray groups = recordTestData(QStringLiteral("group"));
     groups.replace("kelmo-admin:x:4000:adminbylist\n", "");
     QVERIFY(SystemFixture::writeGroup(groups));
 
@@ -302,7 +291,7 @@ void UserInfoTest::reloadSeesChanges()
     UserInfo record = UserInfo::getUser(QStringLiteral("first"));
     QVERIFY(!record.isKelmoAdmin());
 
-    QByteArray accounts = testData(QStringLiteral("passwd"));
+    QByteArray accounts = recordTestData(QStringLiteral("passwd"));
     accounts.replace("first:x:1000:1000:Ёлка Ünïcødé,Room 1,,:/home/first:/bin/bash", "first:x:1010:4000:Renamed:/srv/first:/bin/zsh");
     QVERIFY(SystemFixture::writePasswd(accounts));
 

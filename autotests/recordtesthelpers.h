@@ -1,0 +1,47 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#ifndef KELMOUSERSQT_RECORDTESTHELPERS_H
+#define KELMOUSERSQT_RECORDTESTHELPERS_H
+
+#include <KelmoUsersQt/groupinfo.h>
+
+#include "systemfixture.h"
+
+#include <QFile>
+#include <QMetaType>
+#include <QTest>
+
+// QtTest tables hold records, and QCOMPARE prints the ones it compares.
+Q_DECLARE_METATYPE(GroupInfo)
+
+/// The content of one file of the record fixtures in data/records.
+inline QByteArray recordTestData(const QString &fileName)
+{
+    QFile file(QFINDTESTDATA(QStringLiteral("data/records/") + fileName));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("missing test data %s", qPrintable(fileName));
+    }
+    return file.readAll();
+}
+
+/// Puts the record fixtures in place of /etc/passwd and /etc/group.
+inline bool loadRecordDatabases()
+{
+    return SystemFixture::reset() && SystemFixture::writePasswd(recordTestData(QStringLiteral("passwd")))
+        && SystemFixture::writeGroup(recordTestData(QStringLiteral("group")));
+}
+
+namespace QTest
+{
+template<>
+inline char *toString(const GroupInfo &group)
+{
+    const QString text = QStringLiteral("GroupInfo(%1, %2, [%3])").arg(group.name()).arg(group.gid()).arg(group.users().join(QLatin1Char(',')));
+    return qstrdup(text.toUtf8().constData());
+}
+}
+
+#endif

@@ -114,7 +114,8 @@ case "$cmd" in
         cmake --install "$build_dir"
         ;;
     *)
-        sed -n '5,17p' "$0" | sed 's/^# \{0,1\}//'
+        # The comment block at the top is the usage text.
+        awk 'NR > 4 && /^#/ { sub(/^# ?/, ""); print; next } NR > 4 { exit }' "$0"
         [ -z "$cmd" ] || exit 2
         ;;
 esac

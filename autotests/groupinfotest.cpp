@@ -9,7 +9,6 @@
 #include "systemfixture.h"
 #include "warningcapture.h"
 
-#include <QFile>
 #include <QTest>
 
 #include <algorithm>

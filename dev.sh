@@ -28,9 +28,11 @@ packages=(
     g++
     gettext
     libcrypt-dev
+    libgcrypt20-dev
     libkf5i18n-dev
     mount
     ninja-build
+    openssl
     pkgconf
     qtbase5-dev
     util-linux

@@ -10,6 +10,7 @@
 #include <KelmoUsersQt/groupinfo.h>
 #include <KelmoUsersQt/userinfo.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -46,17 +47,26 @@ constexpr bool sameLayout()
 static_assert(sameLayout<GroupInfo, GroupInfoLayout>(), "GroupInfo must hold exactly name, users and gid");
 static_assert(sameLayout<UserInfo, UserInfoLayout>(), "UserInfo must hold exactly its nine fields");
 
-QStringList signatureLines(const QString &fileName)
+// Every file of the given suffix in the ABI data directory, one signature or
+// name per line; each subsystem keeps its own file.
+QStringList signatureLines(const QString &suffix)
 {
-    QFile file(QStringLiteral(KELMO_ABI_DATA_DIR "/") + fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qFatal("cannot read %s", qPrintable(file.fileName()));
+    const QDir dir(QStringLiteral(KELMO_ABI_DATA_DIR));
+    const QStringList fileNames = dir.entryList({QLatin1Char('*') + suffix}, QDir::Files, QDir::Name);
+    if (fileNames.isEmpty()) {
+        qFatal("no %s files in %s", qPrintable(suffix), KELMO_ABI_DATA_DIR);
     }
     QStringList lines;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (!line.isEmpty() && !line.startsWith(QLatin1Char('#'))) {
-            lines.append(line);
+    for (const QString &fileName : fileNames) {
+        QFile file(dir.filePath(fileName));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            qFatal("cannot read %s", qPrintable(file.fileName()));
+        }
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            if (!line.isEmpty() && !line.startsWith(QLatin1Char('#'))) {
+                lines.append(line);
+            }
         }
     }
     return lines;
@@ -112,7 +122,7 @@ void AbiTest::soname()
 void AbiTest::exported_data()
 {
     QTest::addColumn<QString>("signature");
-    for (const QString &signature : signatureLines(QStringLiteral("exported-symbols.txt"))) {
+    for (const QString &signature : signatureLines(QStringLiteral(".exported"))) {
         QTest::newRow(qPrintable(signature)) << signature;
     }
 }
@@ -126,7 +136,7 @@ void AbiTest::exported()
 void AbiTest::hidden_data()
 {
     QTest::addColumn<QString>("name");
-    for (const QString &name : signatureLines(QStringLiteral("hidden-symbols.txt"))) {
+    for (const QString &name : signatureLines(QStringLiteral(".hidden"))) {
         QTest::newRow(qPrintable(name)) << name;
     }
 }

@@ -1,0 +1,98 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#ifndef KELMOUSERSQT_USERUTILS_H
+#define KELMOUSERSQT_USERUTILS_H
+
+#include <KelmoUsersQt/kelmousersqt_export.h>
+
+#include <QString>
+
+class QObject;
+class QRegularExpressionValidator;
+
+/**
+ * @class UserUtils userutils.h <KelmoUsersQt/userutils.h>
+ *
+ * Helpers for account tools: validators for the fields of a new account,
+ * password hashing, and the stock face pictures installed with the desktop.
+ *
+ * Every function is static; the class holds no state. Nothing here writes a
+ * system file: storing a name, a hash or a picture is the tool's business.
+ */
+class KELMOUSERSQT_EXPORT UserUtils
+{
+public:
+    /**
+     * Creates a validator for user names.
+     *
+     * The pattern is the value of the line NAME_REGEX="..." in
+     * "/etc/adduser.conf", read anew at each call, or "[a-z][a-z0-9\_\-]*"
+     * when the file gives no usable value. Names longer than 32 characters
+     * are invalid.
+     *
+     * @param parent the owner of the new validator; with a null parent the
+     *               caller owns it
+     */
+    static QRegularExpressionValidator *createUserNameValidator(QObject *parent);
+
+    /**
+     * Creates a validator for group names: a lower-case letter or "_", then
+     * lower-case letters, digits, "_" and "-", optionally ending in one "$";
+     * at most 32 characters.
+     *
+     * @param parent the owner of the new validator; with a null parent the
+     *               caller owns it
+     */
+    static QRegularExpressionValidator *createGroupNameValidator(QObject *parent);
+
+    /**
+     * Creates a validator for the GECOS (comment) field: at most five
+     * comma-separated fields, any of them empty, without ":" or control
+     * characters, which would break the passwd line apart.
+     *
+     * @param parent the owner of the new validator; with a null parent the
+     *               caller owns it
+     */
+    static QRegularExpressionValidator *createGecosValidator(QObject *parent);
+
+    /**
+     * @return one character of the crypt salt alphabet
+     *         ("A"–"Z", "a"–"z", ".", "/", "0"–"9"), drawn from the system's
+     *         cryptographically secure generator
+     */
+    static char saltCharacter();
+
+    /**
+     * Hashes a password with a fresh 16-character salt.
+     *
+     * @param password the plain-text password, passed to the hash as UTF-8
+     * @param gost @c true for the GOST scheme ("$gost12512hash$", from
+     *             libgost.so.2), @c false for SHA-512 crypt ("$6$")
+     * @return the crypt string (setting followed by the hash), or an empty
+     *         string when hashing failed
+     */
+    static QString saltPassword(const QString &password, bool gost);
+
+    /**
+     * @return the directory of the stock face pictures,
+     *         "/usr/share/nuv/faces", whether it exists or not
+     */
+    static QString userIconPath();
+
+    /**
+     * Picks a stock face picture from userIconPath() and its direct
+     * subdirectories.
+     *
+     * @param preferDefault @c true to return the red default face
+     *                      ("default-user-red.*") when there is one
+     * @return the absolute path of the picture, or a null string when there
+     *         is none; a random pick avoids the red default unless nothing
+     *         else is left
+     */
+    static QString getRandomUserIcon(bool preferDefault);
+};
+
+#endif

@@ -101,7 +101,8 @@ case "$cmd" in
     demo)
         build
         say "accounts and groups of this machine, as the library reads them"
-        "$build_dir/bin/kelmo-users-list"
+        # With the build's own libgost.so.2, which no RUNPATH points to.
+        LD_LIBRARY_PATH="$build_dir/gost/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" "$build_dir/bin/kelmo-users-list"
         ;;
     test)
         build

@@ -68,11 +68,16 @@ public:
     /**
      * Hashes a password with a fresh 16-character salt.
      *
+     * SHA-512 crypt comes from libcrypt. The GOST scheme comes from
+     * libgost.so.2, which is loaded on its first use; where it cannot be
+     * loaded, a single warning is logged and every GOST hash fails.
+     *
      * @param password the plain-text password, passed to the hash as UTF-8
      * @param gost @c true for the GOST scheme ("$gost12512hash$", from
      *             libgost.so.2), @c false for SHA-512 crypt ("$6$")
      * @return the crypt string (setting followed by the hash), or an empty
-     *         string when hashing failed
+     *         string when hashing failed, for example for a password of
+     *         512 bytes or more
      */
     static QString saltPassword(const QString &password, bool gost);
 

@@ -1,0 +1,56 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#ifndef KELMOUSERSQT_LIMITSTESTHELPERS_H
+#define KELMOUSERSQT_LIMITSTESTHELPERS_H
+
+#include <KelmoUsersQt/limitsparser.h>
+
+#include <QFile>
+#include <QStringList>
+#include <QTest>
+#include <QVariant>
+
+/// The content of one file of the limits fixtures in data/limits.
+inline QByteArray limitsTestData(const QString &fileName)
+{
+    QFile file(QFINDTESTDATA(QStringLiteral("../data/limits/") + fileName));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("missing test data %s", qPrintable(fileName));
+    }
+    return file.readAll();
+}
+
+/// A value as "int 5", "text /srv" or "null", so that 5 and "5" differ.
+inline QString describeValue(const QVariant &value)
+{
+    if (value.isNull()) {
+        return QStringLiteral("null");
+    }
+    if (value.userType() == QMetaType::Int) {
+        return QStringLiteral("int ") + QString::number(value.toInt());
+    }
+    if (value.userType() == QMetaType::QString) {
+        return QStringLiteral("text ") + value.toString();
+    }
+    return QStringLiteral("%1 %2").arg(QLatin1String(value.typeName()), value.toString());
+}
+
+/// One record as "domain|type|item|value|valueType".
+inline QString describeField(const LimitsField &field)
+{
+    return QStringList{field.domain, field.type, field.item, describeValue(field.value), QString::number(field.valueType)}.join(QLatin1Char('|'));
+}
+
+inline QStringList describeFields(const QList<LimitsField> &fields)
+{
+    QStringList lines;
+    for (const LimitsField &field : fields) {
+        lines.append(describeField(field));
+    }
+    return lines;
+}
+
+#endif

@@ -1,0 +1,193 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#ifndef KELMOUSERSQT_LIMITSPARSER_H
+#define KELMOUSERSQT_LIMITSPARSER_H
+
+#include <KelmoUsersQt/kelmousersqt_export.h>
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class GroupInfo;
+class UserInfo;
+
+/**
+ * @struct FieldDescriptor limitsparser.h <KelmoUsersQt/limitsparser.h>
+ *
+ * What the library knows about one resource-limit item: its value range, the
+ * kind of value it takes, its default limit type and a translated description.
+ *
+ * A default-constructed descriptor stands for an item that is not known: range
+ * -1 to -1, value type LimitsParser::Invalid, no flag and null texts.
+ */
+struct FieldDescriptor {
+    /// Smallest value of the range; -1 is also the no-limit marker.
+    int minValue = -1;
+    /// Largest value of the range.
+    int maxValue = -1;
+    /// One of the LimitsParser::ValueType codes.
+    int valueType = -1;
+    /// True for the items whose default type is "hard".
+    bool hardFlag = false;
+    /// "soft" or "hard".
+    QString defaultType;
+    /// Translated when the library was loaded.
+    QString description;
+};
+
+/**
+ * @struct LimitsField limitsparser.h <KelmoUsersQt/limitsparser.h>
+ *
+ * One line of the limits configuration as it was read: the first three
+ * columns as written and the fourth converted.
+ */
+struct LimitsField {
+    /// Who the line applies to: a user or "@group" name, "*", or an ID range.
+    QString domain;
+    /// "soft", "hard" or "-", as written.
+    QString type;
+    /// The item name, as written; it need not be a known item.
+    QString item;
+    /// An int (-1 for "unlimited" and "infinity"), or a QString for a path.
+    QVariant value;
+    /// LimitsParser::valueType(item) at the time the line was read.
+    int valueType = -1;
+};
+
+/**
+ * @class LimitsParser limitsparser.h <KelmoUsersQt/limitsparser.h>
+ *
+ * The PAM resource limits of the machine: reads "/etc/security/limits.conf"
+ * and the files of "/etc/security/limits.d", finds the value that applies to
+ * a user or a group, and describes items, values, domains and types for
+ * display.
+ *
+ * A parser is a plain value that starts empty and is filled by
+ * readLimitsConf(); it never writes a file. The static side (the item
+ * catalogue and the descriptions) needs no parser object. The const
+ * operations may run on several threads at once, but not while the same
+ * object is being re-read.
+ */
+class KELMOUSERSQT_EXPORT LimitsParser
+{
+public:
+    /**
+     * The kinds of value an item takes, as stored in FieldDescriptor::valueType
+     * and LimitsField::valueType. The codes are fixed. Code 5 is unused and is
+     * formatted like Number.
+     */
+    enum ValueType {
+        Invalid = -1, ///< not a known item
+        Bytes = 0, ///< a size in bytes
+        Kilobytes = 1, ///< a size in KB
+        Minutes = 2, ///< a time in minutes
+        Number = 3, ///< a plain count or number
+        Boolean = 4, ///< a 0 or 1 switch
+        Path = 6, ///< a directory path
+    };
+
+    /**
+     * Creates a parser that holds no lines.
+     */
+    LimitsParser();
+
+    /**
+     * Reads "/etc/security/limits.conf", then the files of
+     * "/etc/security/limits.d" in name order, replacing every line held so far.
+     * Reading stops at the first file that cannot be opened; the lines read
+     * before it are kept.
+     *
+     * @param error receives the translated reason when a file cannot be
+     *              opened, and is left alone otherwise
+     * @return @c true when every file was read
+     */
+    bool readLimitsConf(QString &error);
+
+    /**
+     * @return every line read, in reading order
+     */
+    QList<LimitsField> fields() const;
+
+    /**
+     * @return the value of the first line whose domain and item are exactly
+     * @p domain and @p item, whatever its type; a null QVariant when there is
+     * none
+     */
+    QVariant findField(const QString &domain, const QString &item) const;
+
+    /**
+     * Finds the value of @p item that applies to @p user: the user's own line,
+     * then (except for "root") the lines of the user's groups in the user's
+     * group order, "%group" lines for "maxlogins", UID ranges, GID ranges and
+     * finally "*".
+     *
+     * @return the value, or a null QVariant when no line applies
+     */
+    QVariant getItem(const UserInfo &user, const QString &item) const;
+
+    /**
+     * Finds the value of @p item that applies to @p group: its "@group" line,
+     * its "%group" line for "maxlogins", GID ranges and the exact GID form,
+     * and finally "*".
+     *
+     * @return the value, or a null QVariant when no line applies
+     */
+    QVariant getItem(const GroupInfo &group, const QString &item) const;
+
+    /**
+     * @return a copy of the catalogue entry of @p item, or a default-constructed
+     * descriptor for an unknown item
+     */
+    static FieldDescriptor fieldDescriptor(const QString &item);
+
+    /**
+     * @return the ValueType code of @p item, or Invalid for an unknown item
+     */
+    static int valueType(const QString &item);
+
+    /**
+     * @return the translated description of @p item, or @p item itself when it
+     * has none
+     */
+    static QString itemToolTip(const QString &item);
+
+    /**
+     * @return @p value as display text for @p item, such as "1024 KB" or
+     * "Enabled"; plain text for counts, paths and unknown items
+     */
+    static QString valueToString(const QVariant &value, const QString &item);
+
+    /**
+     * @return the names of every item of the catalogue, in ascending order
+     */
+    static QStringList availableItems();
+
+    /**
+     * @return a translated sentence saying whom a line with @p domain in its
+     * first column applies to
+     */
+    static QString domainToolTip(const QString &domain);
+
+    /**
+     * @return the translated meaning of the limit type @p type ("soft", "hard"
+     * or "-"), or @p type itself for any other text
+     */
+    static QString typeToolTip(const QString &type);
+
+    /**
+     * The item catalogue, by item name. Built and translated once when the
+     * library is loaded and never changed afterwards.
+     */
+    static const QMap<QString, FieldDescriptor> m_fieldDescriptionsMap;
+
+private:
+    QList<LimitsField> m_fields;
+};
+
+#endif // KELMOUSERSQT_LIMITSPARSER_H

@@ -1,0 +1,144 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#ifndef KELMOUSERSQT_MODELTESTHELPERS_H
+#define KELMOUSERSQT_MODELTESTHELPERS_H
+
+#include "systemfixture.h"
+
+#include <QAbstractItemModel>
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QList>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTest>
+
+#include <memory>
+
+/// The content of one file of the model fixtures in data/models.
+inline QByteArray modelTestData(const QString &fileName)
+{
+    QFile file(QFINDTESTDATA(QStringLiteral("../data/models/") + fileName));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("missing test data %s", qPrintable(fileName));
+    }
+    return file.readAll();
+}
+
+/// Puts the model fixtures in place of /etc/passwd and /etc/group.
+inline bool loadModelDatabases()
+{
+    return SystemFixture::reset() && SystemFixture::writePasswd(modelTestData(QStringLiteral("passwd")))
+        && SystemFixture::writeGroup(modelTestData(QStringLiteral("group")));
+}
+
+/**
+ * Makes a small icon theme below @p directory, with one picture for each of
+ * @p iconNames, the current theme, so that icons looked up by name are found
+ * without the host's themes.
+ */
+inline bool installIconTheme(const QString &directory, const QStringList &iconNames)
+{
+    const QString themeName = QStringLiteral("kelmo-test");
+    const QDir themeDir(directory + QLatin1Char('/') + themeName);
+    if (!themeDir.mkpath(QStringLiteral("16x16/apps"))) {
+        return false;
+    }
+    QFile index(themeDir.filePath(QStringLiteral("index.theme")));
+    if (!index.open(QIODevice::WriteOnly) || index.write("[Icon Theme]\nName=kelmo-test\nDirectories=16x16/apps\n\n[16x16/apps]\nSize=16\nType=Fixed\n") < 0) {
+        return false;
+    }
+    index.close();
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    for (const QString &iconName : iconNames) {
+        if (!picture.save(themeDir.filePath(QStringLiteral("16x16/apps/%1.png").arg(iconName)))) {
+            return false;
+        }
+    }
+    QIcon::setThemeSearchPaths({directory});
+    QIcon::setThemeName(themeName);
+    return true;
+}
+
+/// Space-separated names as a list, for short expectations.
+inline QStringList names(const char *spaceSeparated)
+{
+    return QString::fromLatin1(spaceSeparated).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+/// Qt's own checks of the item-model contract, run after every change of @p model.
+inline std::unique_ptr<QAbstractItemModelTester> attachTester(QAbstractItemModel *model)
+{
+    return std::make_unique<QAbstractItemModelTester>(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+}
+
+/// The display texts of one column, top to bottom.
+inline QStringList columnTexts(const QAbstractItemModel &model, int column = 0)
+{
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        texts.append(model.index(row, column).data().toString());
+    }
+    return texts;
+}
+
+/// The first row that displays @p name in column 0, or -1.
+inline int rowOf(const QAbstractItemModel &model, const QString &name)
+{
+    return columnTexts(model).indexOf(name);
+}
+
+/**
+ * Records every change notification of a model, so that a test can say
+ * which of them an operation sent.
+ */
+class ModelSignals
+{
+public:
+    explicit ModelSignals(QAbstractItemModel *model)
+        : resets(model, &QAbstractItemModel::modelReset)
+        , inserted(model, &QAbstractItemModel::rowsInserted)
+        , removed(model, &QAbstractItemModel::rowsRemoved)
+        , changed(model, &QAbstractItemModel::dataChanged)
+        , layoutChanged(model, &QAbstractItemModel::layoutChanged)
+    {
+    }
+
+    /// The total of all notifications so far.
+    int total() const
+    {
+        return resets.count() + inserted.count() + removed.count() + changed.count() + layoutChanged.count();
+    }
+
+    void clear()
+    {
+        resets.clear();
+        inserted.clear();
+        removed.clear();
+        changed.clear();
+        layoutChanged.clear();
+    }
+
+    /// QSignalSpy copies the arguments, so it needs their types registered:
+    /// call this once before the first spy is made.
+    static void registerArgumentTypes()
+    {
+        qRegisterMetaType<QList<QPersistentModelIndex>>();
+        qRegisterMetaType<QAbstractItemModel::LayoutChangeHint>();
+    }
+
+    QSignalSpy resets;
+    QSignalSpy inserted;
+    QSignalSpy removed;
+    QSignalSpy changed;
+    QSignalSpy layoutChanged;
+};
+
+#endif

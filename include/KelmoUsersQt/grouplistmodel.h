@@ -1,0 +1,179 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#ifndef KELMOUSERSQT_GROUPLISTMODEL_H
+#define KELMOUSERSQT_GROUPLISTMODEL_H
+
+#include <KelmoUsersQt/groupinfo.h>
+#include <KelmoUsersQt/kelmousersqt_export.h>
+
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+/**
+ * @class GroupListModel grouplistmodel.h <KelmoUsersQt/grouplistmodel.h>
+ *
+ * A table of the local groups, one row per group, sorted by name: the name
+ * (with a check box while selectable), the GID and whether it is a system
+ * group.
+ *
+ * Ticked groups are held as a set of names, not rows, so a tick survives
+ * filtering, reloading and removal. A model built with the name of a locked
+ * group (typically an account's primary group) gives that group's row no
+ * item flags and puts its name first among the selected names.
+ *
+ * The model reads the group database through GroupInfo only and never
+ * writes it. Record pointers handed out by group() are valid until the rows
+ * next change (filter, selection change, new-name row, removal, reload).
+ */
+class KELMOUSERSQT_EXPORT GroupListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    /**
+     * Which groups are rows. The values differ from UserListModel::Filter
+     * from Selected on.
+     */
+    enum Filter {
+        All = 0, ///< every group
+        Ordinary = 1, ///< groups that are not system groups
+        System = 2, ///< system groups: GID 0 to 999, or 65534
+        Selected = 3, ///< ticked groups
+        Unselected = 4, ///< groups that are not ticked
+    };
+    Q_ENUM(Filter)
+
+    /// The columns; their number is the number of columns.
+    enum Column {
+        NameColumn = 0,
+        GidColumn = 1,
+        SystemColumn = 2,
+    };
+    Q_ENUM(Column)
+
+    /**
+     * Creates a model of every group, without check boxes, filtered by All.
+     */
+    explicit GroupListModel(QObject *parent = nullptr);
+
+    /**
+     * Creates a model for choosing the groups of an account: check boxes on,
+     * @p selectedNames ticked (names without a group included), filtered by
+     * All. The group named @p primaryGroupName, as found at each reload(), is
+     * locked.
+     */
+    GroupListModel(const QString &primaryGroupName, const QStringList &selectedNames, QObject *parent = nullptr);
+
+    /// The number of rows; 0 under a valid parent, as a table has no children.
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    /// The number of Column values; 0 under a valid parent.
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    /**
+     * No flags at all for the row of the locked group: a row equal (name,
+     * GID and members) to the locked group as read by the last reload(). A
+     * row refreshed by reloadGroup() with other members is no longer locked.
+     */
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    /**
+     * Ticks (Qt::Checked) or unticks (any other value) the name of a row for
+     * Qt::CheckStateRole in the name column. The rows are not filtered again,
+     * so under Selected or Unselected the row stays in view.
+     */
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    /**
+     * Removes @p count rows from @p row on, and with them every group of the
+     * same names, until the next reload(). Ticks are kept.
+     *
+     * @return @c false, changing nothing, for a negative @p row or rows
+     *         beyond the end; @c true otherwise, also for a @p count of 0 or
+     *         less, which removes nothing
+     */
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
+
+    /**
+     * @return the group of the row of @p index, owned by the model and valid
+     *         until the rows next change, or null for an invalid index
+     */
+    const GroupInfo *group(const QModelIndex &index) const;
+
+    /**
+     * @return the name cell of the first row named exactly @p name, or an
+     *         invalid index when no row has it (filtered-out groups have none)
+     */
+    QModelIndex findGroup(const QString &name) const;
+
+    /// @return @c true when there are no rows, whatever the filter hides
+    bool isEmpty() const;
+
+    /// Shows or hides the check boxes; a change resets the model.
+    void setSelectable(bool selectable);
+    bool isSelectable() const;
+
+    /**
+     * @return the ticked names that are groups, shown or not, in name order,
+     *         except that the locked group's name comes first; removed groups
+     *         are left out
+     */
+    QStringList selectedGroupNames() const;
+
+    /// Replaces the ticked names and filters the rows again (a model reset).
+    void setSelectedGroupNames(const QStringList &names);
+
+    /**
+     * Ticks or unticks one name. When that changes the set, the rows are
+     * filtered again (a model reset); otherwise nothing happens.
+     */
+    void setSelectedGroupName(const QString &name, bool selected);
+
+    Filter filter() const;
+    /// Filters the rows anew (a model reset) when @p filter is a new value.
+    void setFilter(GroupListModel::Filter filter);
+
+    /**
+     * Shows @p name in an extra last row for a group not yet created,
+     * appending that row when it is missing. The row lives until the rows are
+     * next filtered or it is removed; the text is kept for the next call.
+     *
+     * @return the name cell of that row
+     */
+    QModelIndex setNewGroupName(const QString &name);
+
+    /**
+     * Re-reads the group @p name in place, without any notification, without
+     * filtering again and without refreshing the locked group.
+     */
+    void reloadGroup(const QString &name);
+
+    /// Reads every group anew, sorts them by name, finds the locked group
+    /// again and filters them.
+    void reload();
+
+    /// Rebuilds the rows from every group under the filter (a model reset).
+    void applyFilter();
+
+private:
+    QList<GroupInfo> m_groups;
+    QList<GroupInfo> m_filteredGroups;
+    QSet<QString> m_selectedNames;
+    GroupInfo m_primaryGroup;
+    QString m_primaryGroupName;
+    QIcon m_systemGroupIcon;
+    QIcon m_groupIcon;
+    Filter m_filter;
+    bool m_selectable;
+    QString m_newGroupName;
+};
+
+#endif // KELMOUSERSQT_GROUPLISTMODEL_H

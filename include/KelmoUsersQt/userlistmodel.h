@@ -1,0 +1,169 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#ifndef KELMOUSERSQT_USERLISTMODEL_H
+#define KELMOUSERSQT_USERLISTMODEL_H
+
+#include <KelmoUsersQt/groupinfo.h>
+#include <KelmoUsersQt/kelmousersqt_export.h>
+#include <KelmoUsersQt/userinfo.h>
+
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+/**
+ * @class UserListModel userlistmodel.h <KelmoUsersQt/userlistmodel.h>
+ *
+ * A table of the local user accounts, one row per account, sorted by name:
+ * the name (with a check box while selectable), the UID and whether it is a
+ * system account.
+ *
+ * Ticked accounts are held as a set of names, not rows, so a tick survives
+ * filtering, reloading and removal. A model built for a group locks the
+ * accounts whose primary group that group is: their rows have no item flags.
+ *
+ * The model reads the account database through UserInfo only and never
+ * writes it. Record pointers handed out by user() are valid until the rows
+ * next change (filter, selection change, new-name row, removal, reload).
+ */
+class KELMOUSERSQT_EXPORT UserListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    /// Which accounts are rows.
+    enum Filter {
+        All = 0, ///< every account
+        Ordinary = 1, ///< accounts that are not system accounts
+        System = 2, ///< system accounts: UID 0 to 999, or 65534
+        Administrators = 3, ///< members of "kelmo-admin"
+        Selected = 4, ///< ticked accounts
+        Unselected = 5, ///< accounts that are not ticked
+    };
+    Q_ENUM(Filter)
+
+    /// The columns; their number is the number of columns.
+    enum Column {
+        NameColumn = 0,
+        UidColumn = 1,
+        SystemColumn = 2,
+    };
+    Q_ENUM(Column)
+
+    /**
+     * Creates a model of every account, without check boxes, filtered by
+     * Ordinary.
+     */
+    explicit UserListModel(QObject *parent = nullptr);
+
+    /**
+     * Creates a model for choosing the members of @p group: check boxes on,
+     * @p selectedNames ticked (names without an account included), filtered
+     * by Ordinary. Accounts whose primary group is @p group are locked.
+     */
+    UserListModel(const GroupInfo &group, const QStringList &selectedNames, QObject *parent = nullptr);
+
+    /// The number of rows; 0 under a valid parent, as a table has no children.
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    /// The number of Column values; 0 under a valid parent.
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    /// No flags at all for the rows of locked accounts.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    /**
+     * Ticks (Qt::Checked) or unticks (any other value) the name of a row for
+     * Qt::CheckStateRole in the name column. The rows are not filtered again,
+     * so under Selected or Unselected the row stays in view.
+     */
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    /**
+     * Removes @p count rows from @p row on, and with them every account of
+     * the same names, until the next reload(). Ticks are kept.
+     *
+     * @return @c false, changing nothing, for a negative @p row or rows
+     *         beyond the end; @c true otherwise, also for a @p count of 0 or
+     *         less, which removes nothing
+     */
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
+
+    /**
+     * @return the account of the row of @p index, owned by the model and
+     *         valid until the rows next change, or null for an invalid index
+     */
+    const UserInfo *user(const QModelIndex &index) const;
+
+    /**
+     * @return the name cell of the first row named exactly @p name, or an
+     *         invalid index when no row has it (filtered-out accounts have none)
+     */
+    QModelIndex findUser(const QString &name) const;
+
+    /// @return @c true when there are no rows, whatever the filter hides
+    bool isEmpty() const;
+
+    /// Shows or hides the check boxes; a change resets the model.
+    void setSelectable(bool selectable);
+    bool isSelectable() const;
+
+    /**
+     * @return the ticked names that are accounts, shown or not, in name
+     *         order; removed accounts are left out
+     */
+    QStringList selectedUserNames() const;
+
+    /// Replaces the ticked names and filters the rows again (a model reset).
+    void setSelectedUserNames(const QStringList &names);
+
+    /**
+     * Ticks or unticks one name. When that changes the set, the rows are
+     * filtered again (a model reset); otherwise nothing happens.
+     */
+    void setSelectedUserName(const QString &name, bool selected);
+
+    Filter filter() const;
+    /// Filters the rows anew (a model reset) when @p filter is a new value.
+    void setFilter(UserListModel::Filter filter);
+
+    /**
+     * Shows @p name in an extra last row for an account not yet created,
+     * appending that row when it is missing. The row lives until the rows are
+     * next filtered or it is removed; the text is kept for the next call.
+     *
+     * @return the name cell of that row
+     */
+    QModelIndex setNewUserName(const QString &name);
+
+    /**
+     * Re-reads the account @p name in place, without any notification and
+     * without filtering again; views see the new values when they next ask.
+     */
+    void reloadUser(const QString &name);
+
+    /// Reads every account anew, sorts them by name and filters them.
+    void reload();
+
+    /// Rebuilds the rows from every account under the filter (a model reset).
+    void applyFilter();
+
+private:
+    QList<UserInfo> m_users;
+    QList<UserInfo> m_filteredUsers;
+    QSet<QString> m_selectedNames;
+    Filter m_filter;
+    QIcon m_userIcon;
+    QIcon m_systemUserIcon;
+    GroupInfo m_group;
+    bool m_selectable;
+    QString m_newUserName;
+};
+
+#endif // KELMOUSERSQT_USERLISTMODEL_H

@@ -8,7 +8,10 @@
 // and the set of exported operations must not drift.
 
 #include <KelmoUsersQt/groupinfo.h>
+#include <KelmoUsersQt/grouplistmodel.h>
+#include <KelmoUsersQt/limitsparser.h>
 #include <KelmoUsersQt/userinfo.h>
+#include <KelmoUsersQt/userlistmodel.h>
 
 #include <QDir>
 #include <QFile>
@@ -44,8 +47,67 @@ constexpr bool sameLayout()
     return sizeof(Record) == sizeof(Layout) && alignof(Record) == alignof(Layout) && !std::is_polymorphic_v<Record>;
 }
 
+// For the Qt classes: the same base, and nothing beside their own members.
+template<typename Object, typename Layout>
+constexpr bool sameObjectLayout()
+{
+    return sizeof(Object) == sizeof(Layout) && alignof(Object) == alignof(Layout);
+}
+
 static_assert(sameLayout<GroupInfo, GroupInfoLayout>(), "GroupInfo must hold exactly name, users and gid");
 static_assert(sameLayout<UserInfo, UserInfoLayout>(), "UserInfo must hold exactly its nine fields");
+
+struct UserListModelLayout : QAbstractTableModel {
+    QList<UserInfo> users;
+    QList<UserInfo> filteredUsers;
+    QSet<QString> selectedNames;
+    UserListModel::Filter filter;
+    QIcon userIcon;
+    QIcon systemUserIcon;
+    GroupInfo group;
+    bool selectable;
+    QString newUserName;
+};
+static_assert(sameObjectLayout<UserListModel, UserListModelLayout>(), "UserListModel must hold exactly its nine members");
+
+struct GroupListModelLayout : QAbstractTableModel {
+    QList<GroupInfo> groups;
+    QList<GroupInfo> filteredGroups;
+    QSet<QString> selectedNames;
+    GroupInfo primaryGroup;
+    QString primaryGroupName;
+    QIcon systemGroupIcon;
+    QIcon groupIcon;
+    GroupListModel::Filter filter;
+    bool selectable;
+    QString newGroupName;
+};
+static_assert(sameObjectLayout<GroupListModel, GroupListModelLayout>(), "GroupListModel must hold exactly its ten members");
+
+struct FieldDescriptorLayout {
+    int minValue;
+    int maxValue;
+    int valueType;
+    bool hardFlag;
+    QString defaultType;
+    QString description;
+};
+
+struct LimitsFieldLayout {
+    QString domain;
+    QString type;
+    QString item;
+    QVariant value;
+    int valueType;
+};
+
+struct LimitsParserLayout {
+    QList<LimitsField> fields;
+};
+
+static_assert(sameLayout<FieldDescriptor, FieldDescriptorLayout>(), "FieldDescriptor must hold exactly its six fields");
+static_assert(sameLayout<LimitsField, LimitsFieldLayout>(), "LimitsField must hold exactly its five fields");
+static_assert(sameLayout<LimitsParser, LimitsParserLayout>(), "LimitsParser must hold exactly its list of lines");
 
 // Every file of the given suffix in the ABI data directory, one signature or
 // name per line; each subsystem keeps its own file.

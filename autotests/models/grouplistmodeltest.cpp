@@ -19,23 +19,6 @@
 
 namespace
 {
-// Tools are built against the header, so the members are part of the
-// library's binary interface.
-struct GroupListModelLayout : QAbstractTableModel {
-    QList<GroupInfo> groups;
-    QList<GroupInfo> filteredGroups;
-    QSet<QString> selectedNames;
-    GroupInfo primaryGroup;
-    QString primaryGroupName;
-    QIcon systemGroupIcon;
-    QIcon groupIcon;
-    GroupListModel::Filter filter;
-    bool selectable;
-    QString newGroupName;
-};
-static_assert(sizeof(GroupListModel) == sizeof(GroupListModelLayout), "GroupListModel must hold exactly its ten members");
-static_assert(alignof(GroupListModel) == alignof(GroupListModelLayout), "GroupListModel must hold exactly its ten members");
-
 // The fixture groups in model order.
 const QStringList allGroups = names("007 Devs Zack admin alice daemon devs highest kelmo-admin nogroup root shared shared staff sysmax twin users");
 const QStringList ordinaryGroups = names("007 Devs Zack admin alice devs highest kelmo-admin shared shared staff twin");

@@ -19,22 +19,6 @@
 
 namespace
 {
-// Tools are built against the header, so the members are part of the
-// library's binary interface.
-struct UserListModelLayout : QAbstractTableModel {
-    QList<UserInfo> users;
-    QList<UserInfo> filteredUsers;
-    QSet<QString> selectedNames;
-    UserListModel::Filter filter;
-    QIcon userIcon;
-    QIcon systemUserIcon;
-    GroupInfo group;
-    bool selectable;
-    QString newUserName;
-};
-static_assert(sizeof(UserListModel) == sizeof(UserListModelLayout), "UserListModel must hold exactly its nine members");
-static_assert(alignof(UserListModel) == alignof(UserListModelLayout), "UserListModel must hold exactly its nine members");
-
 // The fixture accounts in model order.
 const QStringList allUsers = names("007 Bob Zack admin alice daemon highest nobody root sysmax twin twin zoe");
 const QStringList ordinaryUsers = names("007 Bob Zack admin alice highest twin twin zoe");

@@ -1,0 +1,559 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#include <KelmoUsersQt/usericondialog.h>
+
+#include "systemfixture.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <iterator>
+
+namespace
+{
+const QRgb red = qRgb(255, 0, 0);
+const QRgb green = qRgb(0, 255, 0);
+const QRgb blue = qRgb(0, 0, 255);
+const QRgb yellow = qRgb(255, 255, 0);
+
+struct ToolButton {
+    const char *objectName;
+    const char *themeIcon;
+    const char *text;
+};
+
+const ToolButton toolButtons[] = {
+    {"fileButton", "document-open", "Open file"},
+    {"clipboardButton", "edit-paste", "Paste from clipboard"},
+    {"selectAllButton", "edit-select-all", "Reset selection"},
+    {"rotateClockwiseButton", "object-rotate-right", "Rotate clockwise"},
+    {"rotateCounterClockwiseButton", "object-rotate-left", "Rotate counterclockwise"},
+    {"horizontalMirrorButton", "object-flip-horizontal", "Mirror horizontally"},
+    {"verticalMirrorButton", "object-flip-vertical", "Mirror vertically"},
+};
+
+// Red top left, green top right, blue bottom left, yellow bottom right.
+QImage quadrantImage(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    const int halfWidth = size.width() / 2;
+    const int halfHeight = size.height() / 2;
+    QPainter painter(&image);
+    painter.fillRect(0, 0, halfWidth, halfHeight, QColor(red));
+    painter.fillRect(halfWidth, 0, size.width() - halfWidth, halfHeight, QColor(green));
+    painter.fillRect(0, halfHeight, halfWidth, size.height() - halfHeight, QColor(blue));
+    painter.fillRect(halfWidth, halfHeight, size.width() - halfWidth, size.height() - halfHeight, QColor(yellow));
+    return image;
+}
+
+// Red and green give a pixel's own column and row, so that a cut-out shows
+// where it came from.
+QImage positionImage(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            image.setPixel(x, y, qRgb(x % 256, y % 256, 0));
+        }
+    }
+    return image;
+}
+
+QList<QRgb> quadrantColours(const QImage &image)
+{
+    const int w = image.width();
+    const int h = image.height();
+    return {image.pixel(w / 4, h / 4), image.pixel(3 * w / 4, h / 4), image.pixel(w / 4, 3 * h / 4), image.pixel(3 * w / 4, 3 * h / 4)};
+}
+
+bool closeTo(QRgb actual, QRgb expected, int tolerance)
+{
+    return qAbs(qRed(actual) - qRed(expected)) <= tolerance && qAbs(qGreen(actual) - qGreen(expected)) <= tolerance
+        && qAbs(qBlue(actual) - qBlue(expected)) <= tolerance;
+}
+
+QByteArray pngData(const QImage &image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+QWidget *cropWidget(const UserIconDialog &dialog)
+{
+    const QList<QWidget *> widgets = dialog.findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (qstrcmp(widget->metaObject()->className(), "IconSelectWidget") == 0) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+QPushButton *okButton(const UserIconDialog &dialog)
+{
+    return dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok);
+}
+
+QToolButton *toolButton(const UserIconDialog &dialog, const char *objectName)
+{
+    return dialog.findChild<QToolButton *>(QLatin1String(objectName));
+}
+
+void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Hands the file dialog that the next modal loop opens to @p handle, which
+// must close it.
+void onFileDialog(const std::function<void(QFileDialog *)> &handle)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, handle] {
+        auto *fileDialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!fileDialog || !fileDialog->isVisible()) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        handle(fileDialog);
+    });
+    timer->start();
+}
+
+void chooseFile(UserIconDialog &dialog, const QString &fileName)
+{
+    onFileDialog([fileName](QFileDialog *fileDialog) {
+        fileDialog->selectFile(fileName);
+        // QFileDialog::accept() is protected; QDialog's is the same slot.
+        static_cast<QDialog *>(fileDialog)->accept();
+    });
+    toolButton(dialog, "fileButton")->click();
+}
+
+bool writeIconTheme(const QString &directory, const QString &name, bool withIcons)
+{
+    const QString themeDirectory = directory + QLatin1Char('/') + name;
+    if (!QDir().mkpath(themeDirectory + QStringLiteral("/actions"))) {
+        return false;
+    }
+    QFile index(themeDirectory + QStringLiteral("/index.theme"));
+    if (!index.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    index.write("[Icon Theme]\nName=" + name.toUtf8() + "\nDirectories=actions\n\n[actions]\nSize=16\nType=Fixed\n");
+    index.close();
+    if (withIcons) {
+        QImage icon(16, 16, QImage::Format_ARGB32);
+        icon.fill(Qt::darkCyan);
+        for (const ToolButton &button : toolButtons) {
+            if (!icon.save(themeDirectory + QStringLiteral("/actions/") + QLatin1String(button.themeIcon) + QStringLiteral(".png"))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+}
+
+class UserIconDialogTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void form();
+    void toolButtonTexts_data();
+    void toolButtonTexts();
+    void themeIcons();
+    void fallbackIcons();
+    void initialState();
+
+    void setPixmap();
+    void setNullPixmap();
+    void transformationButtons_data();
+    void transformationButtons();
+    void resetSelectionButton();
+    void okAndCancel();
+
+    void pasteImage();
+    void pasteWithoutImage_data();
+    void pasteWithoutImage();
+
+    void fileDialog();
+    void fileDialogCancelled();
+    void fileChosen();
+    void unreadableFileChosen();
+};
+
+void UserIconDialogTest::init()
+{
+    if (SystemFixture::isActive()) {
+        QVERIFY(SystemFixture::reset());
+    }
+    QApplication::clipboard()->clear();
+}
+
+void UserIconDialogTest::form()
+{
+    UserIconDialog dialog;
+    QCOMPARE(dialog.objectName(), QStringLiteral("UserIconDialog"));
+    QCOMPARE(dialog.size(), QSize(460, 483));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Select User Icon"));
+
+    auto *verticalLayout = qobject_cast<QVBoxLayout *>(dialog.layout());
+    QVERIFY(verticalLayout);
+    QCOMPARE(verticalLayout->objectName(), QStringLiteral("verticalLayout"));
+    QCOMPARE(verticalLayout->count(), 3);
+
+    auto *previewFrame = qobject_cast<QFrame *>(verticalLayout->itemAt(0)->widget());
+    QVERIFY(previewFrame);
+    QCOMPARE(previewFrame->objectName(), QStringLiteral("previewFrame"));
+    QCOMPARE(previewFrame->sizePolicy(), QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding));
+    QCOMPARE(previewFrame->minimumSize(), QSize(250, 250));
+    QCOMPARE(previewFrame->frameShape(), QFrame::Panel);
+    QCOMPARE(previewFrame->frameShadow(), QFrame::Sunken);
+
+    // The crop widget alone fills the frame.
+    QWidget *crop = cropWidget(dialog);
+    QVERIFY(crop);
+    auto *previewLayout = qobject_cast<QHBoxLayout *>(previewFrame->layout());
+    QVERIFY(previewLayout);
+    QVERIFY(previewLayout->objectName().isEmpty());
+    QCOMPARE(previewLayout->count(), 1);
+    QCOMPARE(previewLayout->itemAt(0)->widget(), crop);
+
+    auto *horizontalLayout = qobject_cast<QHBoxLayout *>(verticalLayout->itemAt(1)->layout());
+    QVERIFY(horizontalLayout);
+    QCOMPARE(horizontalLayout->objectName(), QStringLiteral("horizontalLayout"));
+    const int buttonCount = int(std::size(toolButtons));
+    QCOMPARE(horizontalLayout->count(), buttonCount + 2);
+    for (int index : {0, buttonCount + 1}) {
+        QSpacerItem *spacer = horizontalLayout->itemAt(index)->spacerItem();
+        QVERIFY(spacer);
+        QCOMPARE(spacer->sizeHint(), QSize(40, 20));
+        QCOMPARE(spacer->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+        QCOMPARE(spacer->sizePolicy().verticalPolicy(), QSizePolicy::Minimum);
+    }
+    for (int i = 0; i < buttonCount; ++i) {
+        auto *button = qobject_cast<QToolButton *>(horizontalLayout->itemAt(i + 1)->widget());
+        QVERIFY(button);
+        QCOMPARE(button->objectName(), QLatin1String(toolButtons[i].objectName));
+    }
+
+    auto *buttonBox = qobject_cast<QDialogButtonBox *>(verticalLayout->itemAt(2)->widget());
+    QVERIFY(buttonBox);
+    QCOMPARE(buttonBox->objectName(), QStringLiteral("buttonBox"));
+    QCOMPARE(buttonBox->orientation(), Qt::Horizontal);
+    QCOMPARE(buttonBox->standardButtons(), QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+}
+
+void UserIconDialogTest::toolButtonTexts_data()
+{
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QString>("text");
+    for (const ToolButton &button : toolButtons) {
+        QTest::newRow(button.objectName) << QString::fromLatin1(button.objectName) << QString::fromLatin1(button.text);
+    }
+}
+
+void UserIconDialogTest::toolButtonTexts()
+{
+    QFETCH(QString, objectName);
+    QFETCH(QString, text);
+
+    UserIconDialog dialog;
+    auto *button = dialog.findChild<QToolButton *>(objectName);
+    QVERIFY(button);
+    QCOMPARE(button->parentWidget(), &dialog);
+    QCOMPARE(button->text(), text);
+    QCOMPARE(button->toolTip(), text);
+    QVERIFY(button->isEnabled());
+}
+
+void UserIconDialogTest::themeIcons()
+{
+    QTemporaryDir themes;
+    QVERIFY(themes.isValid());
+    QVERIFY(writeIconTheme(themes.path(), QStringLiteral("kelmo-test-full"), true));
+    QIcon::setThemeSearchPaths({themes.path()});
+    QIcon::setThemeName(QStringLiteral("kelmo-test-full"));
+
+    UserIconDialog dialog;
+    for (const ToolButton &button : toolButtons) {
+        const QIcon icon = toolButton(dialog, button.objectName)->icon();
+        QVERIFY2(!icon.isNull(), button.objectName);
+        QCOMPARE(icon.name(), QLatin1String(button.themeIcon));
+    }
+}
+
+void UserIconDialogTest::fallbackIcons()
+{
+    QTemporaryDir themes;
+    QVERIFY(themes.isValid());
+    QVERIFY(writeIconTheme(themes.path(), QStringLiteral("kelmo-test-empty"), false));
+    QIcon::setThemeSearchPaths({themes.path()});
+    QIcon::setThemeName(QStringLiteral("kelmo-test-empty"));
+
+    // Without the theme icon, every button but one has an icon made from
+    // the file name "."; the reset button keeps the empty theme icon.
+    UserIconDialog dialog;
+    for (const ToolButton &button : toolButtons) {
+        const QIcon icon = toolButton(dialog, button.objectName)->icon();
+        QVERIFY2(icon.name().isEmpty(), button.objectName);
+        QCOMPARE(icon.isNull(), qstrcmp(button.objectName, "selectAllButton") == 0);
+    }
+}
+
+void UserIconDialogTest::initialState()
+{
+    UserIconDialog dialog;
+    QVERIFY(!okButton(dialog)->isEnabled());
+    QVERIFY(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->isEnabled());
+    QVERIFY(dialog.selectedPixmap().isNull());
+
+    // The transformation buttons do nothing without a picture.
+    for (const char *name : {"selectAllButton", "rotateClockwiseButton", "rotateCounterClockwiseButton", "horizontalMirrorButton", "verticalMirrorButton"}) {
+        toolButton(dialog, name)->click();
+    }
+    QVERIFY(!okButton(dialog)->isEnabled());
+    QVERIFY(dialog.selectedPixmap().isNull());
+}
+
+void UserIconDialogTest::setPixmap()
+{
+    UserIconDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.setPixmap(QPixmap::fromImage(positionImage(QSize(400, 300))));
+    QVERIFY(okButton(dialog)->isEnabled());
+
+    // The largest centred square, about 300 x 300 from column 50; the scale
+    // truncations may take a pixel off.
+    const QImage crop = dialog.selectedPixmap().toImage();
+    QVERIFY2(qAbs(crop.width() - 300) <= 1 && qAbs(crop.height() - 300) <= 1, qPrintable(QStringLiteral("%1 x %2").arg(crop.width()).arg(crop.height())));
+    QVERIFY2(qAbs(qRed(crop.pixel(0, 0)) - 50) <= 1, qPrintable(QString::number(qRed(crop.pixel(0, 0)))));
+    QVERIFY2(qGreen(crop.pixel(0, 0)) <= 1, qPrintable(QString::number(qGreen(crop.pixel(0, 0)))));
+}
+
+void UserIconDialogTest::setNullPixmap()
+{
+    UserIconDialog dialog;
+    dialog.setPixmap(QPixmap());
+    QVERIFY(okButton(dialog)->isEnabled());
+    QVERIFY(dialog.selectedPixmap().isNull());
+}
+
+void UserIconDialogTest::transformationButtons_data()
+{
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QList<QRgb>>("colours");
+
+    // Quadrants of the cut-out of a 200 x 100 picture.
+    QTest::newRow("rotateClockwiseButton") << QStringLiteral("rotateClockwiseButton") << QList<QRgb>{blue, red, yellow, green};
+    QTest::newRow("rotateCounterClockwiseButton") << QStringLiteral("rotateCounterClockwiseButton") << QList<QRgb>{green, yellow, red, blue};
+    QTest::newRow("horizontalMirrorButton") << QStringLiteral("horizontalMirrorButton") << QList<QRgb>{green, red, yellow, blue};
+    QTest::newRow("verticalMirrorButton") << QStringLiteral("verticalMirrorButton") << QList<QRgb>{blue, yellow, red, green};
+}
+
+void UserIconDialogTest::transformationButtons()
+{
+    QFETCH(QString, objectName);
+    QFETCH(QList<QRgb>, colours);
+
+    UserIconDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.setPixmap(QPixmap::fromImage(quadrantImage(QSize(200, 100))));
+    QCOMPARE(quadrantColours(dialog.selectedPixmap().toImage()), (QList<QRgb>{red, green, blue, yellow}));
+
+    dialog.findChild<QToolButton *>(objectName)->click();
+    const QList<QRgb> actual = quadrantColours(dialog.selectedPixmap().toImage());
+    for (int i = 0; i < actual.size(); ++i) {
+        QVERIFY(closeTo(actual.at(i), colours.at(i), 8));
+    }
+}
+
+void UserIconDialogTest::resetSelectionButton()
+{
+    UserIconDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.setPixmap(QPixmap::fromImage(positionImage(QSize(200, 200))));
+    QCOMPARE(dialog.selectedPixmap().size(), QSize(200, 200));
+
+    // Drag the bottom right handle of the full square half-way in.
+    QWidget *crop = cropWidget(dialog);
+    const int side = qMin(crop->width(), crop->height());
+    const QPoint topLeft((crop->width() - side) / 2, (crop->height() - side) / 2);
+    const QPoint handle = topLeft + QPoint(side - 6, side - 6);
+    const QPoint middle = topLeft + QPoint(side / 2, side / 2);
+    sendMouse(crop, QEvent::MouseButtonPress, handle, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(crop, QEvent::MouseMove, middle, Qt::NoButton, Qt::LeftButton);
+    sendMouse(crop, QEvent::MouseButtonRelease, middle, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(dialog.selectedPixmap().width() < 150);
+
+    toolButton(dialog, "selectAllButton")->click();
+    QCOMPARE(dialog.selectedPixmap().size(), QSize(200, 200));
+}
+
+void UserIconDialogTest::okAndCancel()
+{
+    UserIconDialog dialog;
+    dialog.setPixmap(QPixmap::fromImage(positionImage(QSize(100, 100))));
+    dialog.show();
+    okButton(dialog)->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!dialog.isVisible());
+
+    dialog.show();
+    dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    // The crop is kept after a rejection.
+    QVERIFY(!dialog.selectedPixmap().isNull());
+}
+
+void UserIconDialogTest::pasteImage()
+{
+    const QImage image = positionImage(QSize(120, 80));
+    QApplication::clipboard()->setImage(image);
+
+    UserIconDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    toolButton(dialog, "clipboardButton")->click();
+    QVERIFY(okButton(dialog)->isEnabled());
+    const QImage crop = dialog.selectedPixmap().toImage();
+    QVERIFY(qAbs(crop.width() - 80) <= 1 && qAbs(crop.height() - 80) <= 1);
+    QVERIFY(qAbs(qRed(crop.pixel(0, 0)) - 20) <= 1);
+}
+
+void UserIconDialogTest::pasteWithoutImage_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nothing") << QString();
+    QTest::newRow("text") << QStringLiteral("not a picture");
+}
+
+void UserIconDialogTest::pasteWithoutImage()
+{
+    QFETCH(QString, text);
+    if (!text.isEmpty()) {
+        QApplication::clipboard()->setText(text);
+    }
+
+    UserIconDialog dialog;
+    toolButton(dialog, "clipboardButton")->click();
+    QVERIFY(!okButton(dialog)->isEnabled());
+    QVERIFY(dialog.selectedPixmap().isNull());
+
+    // Nor does it replace a picture there is.
+    dialog.setPixmap(QPixmap::fromImage(positionImage(QSize(50, 50))));
+    toolButton(dialog, "clipboardButton")->click();
+    QCOMPARE(dialog.selectedPixmap().size(), QSize(50, 50));
+}
+
+void UserIconDialogTest::fileDialog()
+{
+    KELMO_REQUIRE_FIXTURE();
+    UserIconDialog dialog;
+    QString title;
+    QString directory;
+    QStringList nameFilters;
+    QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
+    QWidget *parent = nullptr;
+    onFileDialog([&](QFileDialog *fileDialog) {
+        title = fileDialog->windowTitle();
+        directory = fileDialog->directory().absolutePath();
+        nameFilters = fileDialog->nameFilters();
+        fileMode = fileDialog->fileMode();
+        parent = fileDialog->parentWidget();
+        fileDialog->reject();
+    });
+    toolButton(dialog, "fileButton")->click();
+
+    QCOMPARE(title, QStringLiteral("Select Image"));
+    QCOMPARE(directory, QStringLiteral("/usr/share/nuv/faces"));
+    QCOMPARE(nameFilters, QStringList{QStringLiteral("Images (*.png *.xpm *.jpg *.jpeg *.icon *.svg)")});
+    QCOMPARE(fileMode, QFileDialog::ExistingFile);
+    QCOMPARE(parent, &dialog);
+}
+
+void UserIconDialogTest::fileDialogCancelled()
+{
+    KELMO_REQUIRE_FIXTURE();
+    UserIconDialog dialog;
+    onFileDialog([](QFileDialog *fileDialog) {
+        fileDialog->reject();
+    });
+    toolButton(dialog, "fileButton")->click();
+    QVERIFY(!okButton(dialog)->isEnabled());
+
+    dialog.setPixmap(QPixmap::fromImage(positionImage(QSize(50, 50))));
+    onFileDialog([](QFileDialog *fileDialog) {
+        fileDialog->reject();
+    });
+    toolButton(dialog, "fileButton")->click();
+    QVERIFY(okButton(dialog)->isEnabled());
+    QCOMPARE(dialog.selectedPixmap().size(), QSize(50, 50));
+}
+
+void UserIconDialogTest::fileChosen()
+{
+    KELMO_REQUIRE_FIXTURE();
+    QVERIFY(SystemFixture::writeFace(QStringLiteral("cat.png"), pngData(positionImage(QSize(64, 48)))));
+
+    UserIconDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    chooseFile(dialog, QStringLiteral("/usr/share/nuv/faces/cat.png"));
+    QVERIFY(okButton(dialog)->isEnabled());
+    const QImage crop = dialog.selectedPixmap().toImage();
+    QVERIFY(qAbs(crop.width() - 48) <= 1 && qAbs(crop.height() - 48) <= 1);
+    QVERIFY(qAbs(qRed(crop.pixel(0, 0)) - 8) <= 1);
+}
+
+void UserIconDialogTest::unreadableFileChosen()
+{
+    KELMO_REQUIRE_FIXTURE();
+    QVERIFY(SystemFixture::writeFace(QStringLiteral("broken.png"), QByteArrayLiteral("not a picture\n")));
+
+    UserIconDialog dialog;
+    dialog.setPixmap(QPixmap::fromImage(positionImage(QSize(50, 50))));
+    chooseFile(dialog, QStringLiteral("/usr/share/nuv/faces/broken.png"));
+    QVERIFY(okButton(dialog)->isEnabled());
+    QVERIFY(dialog.selectedPixmap().isNull());
+
+    UserIconDialog fresh;
+    chooseFile(fresh, QStringLiteral("/usr/share/nuv/faces/broken.png"));
+    QVERIFY(okButton(fresh)->isEnabled());
+    QVERIFY(fresh.selectedPixmap().isNull());
+}
+
+QTEST_MAIN(UserIconDialogTest)
+
+#include "usericondialogtest.moc"

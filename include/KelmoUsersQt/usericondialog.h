@@ -1,0 +1,69 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#ifndef KELMOUSERSQT_USERICONDIALOG_H
+#define KELMOUSERSQT_USERICONDIALOG_H
+
+#include <KelmoUsersQt/kelmousersqt_export.h>
+
+#include <QDialog>
+#include <QPixmap>
+
+class IconSelectWidget;
+
+namespace Ui
+{
+class UserIconDialog;
+}
+
+/**
+ * @class UserIconDialog usericondialog.h <KelmoUsersQt/usericondialog.h>
+ *
+ * Lets the user choose the picture of an account: from a file (the file
+ * dialog starts in UserUtils::userIconPath()), from the clipboard or as
+ * handed in by the tool, then rotate or mirror it and mark a square of it.
+ *
+ * OK stays disabled until a picture has been chosen. The dialog writes
+ * nothing: after it has been accepted, the tool reads selectedPixmap() and
+ * scales, masks and stores the picture itself.
+ */
+class KELMOUSERSQT_EXPORT UserIconDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    /**
+     * Builds the dialog with an empty preview.
+     *
+     * @param parent the parent widget, or null
+     */
+    explicit UserIconDialog(QWidget *parent = nullptr);
+    ~UserIconDialog() override;
+
+    /**
+     * Shows @p pixmap as the picture to crop, with its largest centred
+     * square selected, and enables OK (even for a null pixmap).
+     */
+    void setPixmap(const QPixmap &pixmap);
+
+    /**
+     * @return the marked square of the current picture at the picture's own
+     *         resolution, also after the dialog was rejected; a null pixmap
+     *         when there is no picture
+     */
+    QPixmap selectedPixmap() const;
+
+private Q_SLOTS:
+    KELMOUSERSQT_NO_EXPORT void on_fileButton_clicked(bool checked);
+    KELMOUSERSQT_NO_EXPORT void on_clipboardButton_clicked();
+
+private:
+    KELMOUSERSQT_NO_EXPORT void enableOk();
+
+    Ui::UserIconDialog *ui;
+    IconSelectWidget *m_iconWidget;
+};
+
+#endif // KELMOUSERSQT_USERICONDIALOG_H

@@ -10,6 +10,7 @@
 #include <KelmoUsersQt/groupinfo.h>
 #include <KelmoUsersQt/grouplistmodel.h>
 #include <KelmoUsersQt/limitsparser.h>
+#include <KelmoUsersQt/usericondialog.h>
 #include <KelmoUsersQt/userinfo.h>
 #include <KelmoUsersQt/userlistmodel.h>
 
@@ -83,6 +84,12 @@ struct GroupListModelLayout : QAbstractTableModel {
     QString newGroupName;
 };
 static_assert(sameObjectLayout<GroupListModel, GroupListModelLayout>(), "GroupListModel must hold exactly its ten members");
+
+struct UserIconDialogLayout : QDialog {
+    void *ui;
+    void *iconWidget;
+};
+static_assert(sameObjectLayout<UserIconDialog, UserIconDialogLayout>(), "UserIconDialog must hold exactly ui and m_iconWidget");
 
 struct FieldDescriptorLayout {
     int minValue;

@@ -14,9 +14,10 @@
 #include <KelmoUsersQt/userinfo.h>
 #include <KelmoUsersQt/userlistmodel.h>
 
+#include "tooloutput.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -141,15 +142,6 @@ QStringList signatureLines(const QString &suffix)
     return lines;
 }
 
-QString toolOutput(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished() || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qFatal("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 }
 
 class AbiTest : public QObject

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: LGPL-2.1-or-later
 #
 # Test support for tests that read the system's account and configuration
-# files: the KelmoTestSupport library (SystemFixture, WarningCapture) and
+# files: the KelmoTestSupport library (SystemFixture, WarningCapture, and
+# toolOutput for tests that read what nm or objdump print) and
 # kelmo_run_in_fixture(), which makes CTest start a test through nsrun.
 
 if(NOT TARGET Qt5::Test)
@@ -11,6 +12,7 @@ endif()
 
 add_library(KelmoTestSupport STATIC
     "${CMAKE_CURRENT_LIST_DIR}/systemfixture.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/tooloutput.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/warningcapture.cpp"
 )
 target_include_directories(KelmoTestSupport PUBLIC "${CMAKE_CURRENT_LIST_DIR}")

@@ -7,8 +7,8 @@
 // digest against the standard's examples, and the library's interface.
 
 #include "shacrypt.h"
+#include "tooloutput.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -29,15 +29,6 @@ QString gostCrypt(const QByteArray &key, const QByteArray &setting)
     return result ? QString::fromLatin1(result) : QString();
 }
 
-QString toolOutput(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished() || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qFatal("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 }
 
 class GostCryptTest : public QObject

@@ -73,7 +73,7 @@ void GroupInfoTest::initTestCase()
 
 void GroupInfoTest::init()
 {
-    QVERIFY(loadRecordDatabases());
+    QVERIFY(loadAccountDatabases(QStringLiteral("records")));
 }
 
 void GroupInfoTest::emptyRecord()

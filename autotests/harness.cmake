@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: LGPL-2.1-or-later
 #
 # Test support for tests that read the system's account and configuration
-# files: the KelmoTestSupport library (SystemFixture, WarningCapture, and
-# toolOutput for tests that read what nm or objdump print) and
+# files: the KelmoTestSupport library (SystemFixture, WarningCapture, the
+# fixture data of data/, and toolOutput for tests that read what nm or
+# objdump print) and
 # kelmo_run_in_fixture(), which makes CTest start a test through nsrun.
 
 if(NOT TARGET Qt5::Test)
@@ -12,11 +13,13 @@ endif()
 
 add_library(KelmoTestSupport STATIC
     "${CMAKE_CURRENT_LIST_DIR}/systemfixture.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/testdata.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/tooloutput.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/warningcapture.cpp"
 )
 target_include_directories(KelmoTestSupport PUBLIC "${CMAKE_CURRENT_LIST_DIR}")
 target_link_libraries(KelmoTestSupport PUBLIC Qt5::Core Qt5::Test)
+target_compile_definitions(KelmoTestSupport PRIVATE KELMO_TEST_DATA_DIR="${CMAKE_CURRENT_LIST_DIR}/data")
 
 # nsrun itself, for tests whose command is not a target of this build:
 # add_test(NAME ... COMMAND "${kelmo_nsrun}" <program> ...).

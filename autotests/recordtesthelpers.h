@@ -9,30 +9,13 @@
 #include <KelmoUsersQt/groupinfo.h>
 
 #include "systemfixture.h"
+#include "testdata.h"
 
-#include <QFile>
 #include <QMetaType>
 #include <QTest>
 
 // QtTest tables hold records, and QCOMPARE prints the ones it compares.
 Q_DECLARE_METATYPE(GroupInfo)
-
-/// The content of one file of the record fixtures in data/records.
-inline QByteArray recordTestData(const QString &fileName)
-{
-    QFile file(QFINDTESTDATA(QStringLiteral("data/records/") + fileName));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qFatal("missing test data %s", qPrintable(fileName));
-    }
-    return file.readAll();
-}
-
-/// Puts the record fixtures in place of /etc/passwd and /etc/group.
-inline bool loadRecordDatabases()
-{
-    return SystemFixture::reset() && SystemFixture::writePasswd(recordTestData(QStringLiteral("passwd")))
-        && SystemFixture::writeGroup(recordTestData(QStringLiteral("group")));
-}
 
 namespace QTest
 {

@@ -68,7 +68,7 @@ void UserInfoTest::initTestCase()
 
 void UserInfoTest::init()
 {
-    QVERIFY(loadRecordDatabases());
+    QVERIFY(loadAccountDatabases(QStringLiteral("records")));
 }
 
 void UserInfoTest::emptyRecord()
@@ -191,7 +191,7 @@ void UserInfoTest::administrator()
 
 void UserInfoTest::withoutAdministratorsGroup()
 {
-    QByteArray groups = recordTestData(QStringLiteral("group"));
+    QByteArray groups = testData(QStringLiteral("records/group"));
     groups.replace("kelmo-admin:x:4000:adminbylist\n", "");
     QVERIFY(SystemFixture::writeGroup(groups));
 
@@ -290,7 +290,7 @@ void UserInfoTest::reloadSeesChanges()
     UserInfo record = UserInfo::getUser(QStringLiteral("first"));
     QVERIFY(!record.isKelmoAdmin());
 
-    QByteArray accounts = recordTestData(QStringLiteral("passwd"));
+    QByteArray accounts = testData(QStringLiteral("records/passwd"));
     accounts.replace("first:x:1000:1000:Ёлка Ünïcødé,Room 1,,:/home/first:/bin/bash", "first:x:1010:4000:Renamed:/srv/first:/bin/zsh");
     QVERIFY(SystemFixture::writePasswd(accounts));
 

@@ -14,13 +14,6 @@
 
 namespace
 {
-// The accounts of data/limits/passwd and data/limits/group.
-bool loadAccounts()
-{
-    return SystemFixture::reset() && SystemFixture::writePasswd(limitsTestData(QStringLiteral("passwd")))
-        && SystemFixture::writeGroup(limitsTestData(QStringLiteral("group")));
-}
-
 // A parser over @p content as the main file.
 bool readConf(const QByteArray &content, LimitsParser &parser)
 {
@@ -63,7 +56,7 @@ void LimitsLookupTest::initTestCase()
 
 void LimitsLookupTest::init()
 {
-    QVERIFY(loadAccounts());
+    QVERIFY(loadAccountDatabases(QStringLiteral("limits")));
 }
 
 void LimitsLookupTest::accounts()
@@ -292,13 +285,13 @@ void LimitsLookupTest::stockFile()
     QFETCH(QString, value);
 
     // The stock file's own examples, for accounts it names.
-    QVERIFY(SystemFixture::writePasswd(limitsTestData(QStringLiteral("passwd"))
+    QVERIFY(SystemFixture::writePasswd(testData(QStringLiteral("limits/passwd"))
                                        + "student:x:2000:2000::/home/student:/bin/sh\n"
                                          "faculty:x:2001:2001::/home/faculty:/bin/sh\n"
                                          "ftp:x:120:65534::/srv/ftp:/usr/sbin/nologin\n"));
-    QVERIFY(SystemFixture::writeGroup(limitsTestData(QStringLiteral("group")) + "student:x:2000:\nfaculty:x:2001:\nnogroup:x:65534:\n"));
+    QVERIFY(SystemFixture::writeGroup(testData(QStringLiteral("limits/group")) + "student:x:2000:\nfaculty:x:2001:\nnogroup:x:65534:\n"));
     LimitsParser parser;
-    QVERIFY(readConf(limitsTestData(QStringLiteral("limits.conf")), parser));
+    QVERIFY(readConf(testData(QStringLiteral("limits/limits.conf")), parser));
     QCOMPARE(describeValue(parser.getItem(UserInfo::getUser(user), item)), value);
 }
 

@@ -98,7 +98,7 @@ void LimitsReaderTest::emptyParser()
 
 void LimitsReaderTest::stockFile()
 {
-    QVERIFY(SystemFixture::writeLimitsConf(limitsTestData(QStringLiteral("limits.conf"))));
+    QVERIFY(SystemFixture::writeLimitsConf(testData(QStringLiteral("limits/limits.conf"))));
     LimitsParser parser;
     QString error = QStringLiteral("untouched");
     QVERIFY(parser.readLimitsConf(error));
@@ -120,7 +120,7 @@ void LimitsReaderTest::stockFile()
 
 void LimitsReaderTest::handEditedFile()
 {
-    QVERIFY(SystemFixture::writeLimitsConf(limitsTestData(QStringLiteral("messy.conf"))));
+    QVERIFY(SystemFixture::writeLimitsConf(testData(QStringLiteral("limits/messy.conf"))));
     LimitsParser parser;
     QString error;
     QVERIFY(parser.readLimitsConf(error));
@@ -385,7 +385,7 @@ void LimitsReaderTest::unreadableDropInDirectory()
 
 void LimitsReaderTest::readingTwiceGivesOneCopy()
 {
-    QVERIFY(SystemFixture::writeLimitsConf(limitsTestData(QStringLiteral("limits.conf"))));
+    QVERIFY(SystemFixture::writeLimitsConf(testData(QStringLiteral("limits/limits.conf"))));
     QVERIFY(SystemFixture::writeLimitsDropIn(QStringLiteral("a.conf"), "a soft core 1\n"));
     LimitsParser parser;
     QString error;
@@ -443,7 +443,7 @@ void LimitsReaderTest::findField()
     QFETCH(QString, item);
     QFETCH(QString, value);
 
-    QVERIFY(SystemFixture::writeLimitsConf(limitsTestData(QStringLiteral("limits.conf"))
+    QVERIFY(SystemFixture::writeLimitsConf(testData(QStringLiteral("limits/limits.conf"))
                                            + "*    hard  nofile  2048\n*    soft  nofile  1024\n"
                                              "zero soft  core    0\n"));
     QVERIFY(SystemFixture::writeLimitsDropIn(QStringLiteral("90-staff.conf"), "@staff hard nproc 50\nftp hard nproc 99\n"));

@@ -8,20 +8,11 @@
 
 #include <KelmoUsersQt/limitsparser.h>
 
-#include <QFile>
+#include "testdata.h"
+
 #include <QStringList>
 #include <QTest>
 #include <QVariant>
-
-/// The content of one file of the limits fixtures in data/limits.
-inline QByteArray limitsTestData(const QString &fileName)
-{
-    QFile file(QFINDTESTDATA(QStringLiteral("../data/limits/") + fileName));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qFatal("missing test data %s", qPrintable(fileName));
-    }
-    return file.readAll();
-}
 
 /// A value as "int 5", "text /srv" or "null", so that 5 and "5" differ.
 inline QString describeValue(const QVariant &value)

@@ -61,7 +61,7 @@ QStringList enumKeys(const QMetaEnum &metaEnum)
 
 QByteArray groupDatabaseWith(const QByteArray &line, const QByteArray &replacement)
 {
-    QByteArray group = modelTestData(QStringLiteral("group"));
+    QByteArray group = testData(QStringLiteral("models/group"));
     if (!group.contains(line)) {
         qFatal("no line %s in the group fixture", line.constData());
     }
@@ -141,7 +141,7 @@ void GroupListModelTest::initTestCase()
 
 void GroupListModelTest::init()
 {
-    QVERIFY(loadModelDatabases());
+    QVERIFY(loadAccountDatabases(QStringLiteral("models")));
 }
 
 void GroupListModelTest::enumerations()
@@ -569,7 +569,7 @@ void GroupListModelTest::lockOfAGroupCreatedLater()
     QVERIFY(lockedRows(model).isEmpty());
     QCOMPARE(model.selectedGroupNames(), names("alice"));
 
-    QByteArray group = modelTestData(QStringLiteral("group"));
+    QByteArray group = testData(QStringLiteral("models/group"));
     group.append("newgroup:x:6000:\n");
     QVERIFY(SystemFixture::writeGroup(group));
     model.reload();
@@ -582,7 +582,7 @@ void GroupListModelTest::reloadGroupAndTheLock_data()
     QTest::addColumn<QByteArray>("groupDatabase");
     QTest::addColumn<bool>("lockedAfter");
 
-    QTest::newRow("unchanged") << modelTestData(QStringLiteral("group")) << true;
+    QTest::newRow("unchanged") << testData(QStringLiteral("models/group")) << true;
     QTest::newRow("members changed") << groupDatabaseWith("staff:x:2000:alice", "staff:x:2000:") << false;
     QTest::newRow("member added") << groupDatabaseWith("staff:x:2000:alice", "staff:x:2000:alice,admin") << false;
     QTest::newRow("GID changed") << groupDatabaseWith("staff:x:2000:alice", "staff:x:2001:alice") << false;

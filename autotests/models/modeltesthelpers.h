@@ -7,6 +7,7 @@
 #define KELMOUSERSQT_MODELTESTHELPERS_H
 
 #include "systemfixture.h"
+#include "testdata.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemModelTester>
@@ -20,23 +21,6 @@
 #include <QTest>
 
 #include <memory>
-
-/// The content of one file of the model fixtures in data/models.
-inline QByteArray modelTestData(const QString &fileName)
-{
-    QFile file(QFINDTESTDATA(QStringLiteral("../data/models/") + fileName));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qFatal("missing test data %s", qPrintable(fileName));
-    }
-    return file.readAll();
-}
-
-/// Puts the model fixtures in place of /etc/passwd and /etc/group.
-inline bool loadModelDatabases()
-{
-    return SystemFixture::reset() && SystemFixture::writePasswd(modelTestData(QStringLiteral("passwd")))
-        && SystemFixture::writeGroup(modelTestData(QStringLiteral("group")));
-}
 
 /**
  * Makes a small icon theme below @p directory, with one picture for each of

@@ -110,7 +110,7 @@ void UserListModelTest::initTestCase()
 
 void UserListModelTest::init()
 {
-    QVERIFY(loadModelDatabases());
+    QVERIFY(loadAccountDatabases(QStringLiteral("models")));
 }
 
 void UserListModelTest::enumerations()
@@ -553,7 +553,7 @@ void UserListModelTest::lockFollowsThePasswdDatabase()
     QCOMPARE(model.flags(bob), Qt::ItemFlags());
 
     // Bob moves to alice's group and alice to "staff".
-    QByteArray passwd = modelTestData(QStringLiteral("passwd"));
+    QByteArray passwd = testData(QStringLiteral("models/passwd"));
     passwd.replace("Bob:x:1001:2000:", "Bob:x:1001:1000:");
     passwd.replace("alice:x:1000:1000:", "alice:x:1000:2000:");
     QVERIFY(SystemFixture::writePasswd(passwd));
@@ -842,7 +842,7 @@ void UserListModelTest::reloadUser()
 {
     UserListModel model;
     const auto tester = attachTester(&model);
-    QByteArray passwd = modelTestData(QStringLiteral("passwd"));
+    QByteArray passwd = testData(QStringLiteral("models/passwd"));
     passwd.replace("alice:x:1000:1000:Alice:", "alice:x:1500:1000:Alice:");
     passwd.replace("root:x:0:0:", "root:x:1999:0:");
     QVERIFY(SystemFixture::writePasswd(passwd));
@@ -871,7 +871,7 @@ void UserListModelTest::reloadUserDoesNotRefilter()
     model.setFilter(UserListModel::Administrators);
     QCOMPARE(columnTexts(model), names("admin root"));
 
-    QByteArray group = modelTestData(QStringLiteral("group"));
+    QByteArray group = testData(QStringLiteral("models/group"));
     group.replace("kelmo-admin:x:4000:admin,root", "kelmo-admin:x:4000:admin,root,alice");
     QVERIFY(SystemFixture::writeGroup(group));
 
@@ -889,7 +889,7 @@ void UserListModelTest::reload()
     QVERIFY(model.removeRow(rowOf(model, QStringLiteral("Bob"))));
     model.setNewUserName(QStringLiteral("newbie"));
 
-    QByteArray passwd = modelTestData(QStringLiteral("passwd"));
+    QByteArray passwd = testData(QStringLiteral("models/passwd"));
     passwd.replace("zoe:x:1002:2000:Zoe:/home/zoe:/bin/sh\n", "");
     passwd.append("newcomer:x:1500:100::/home/newcomer:/bin/sh\n");
     QVERIFY(SystemFixture::writePasswd(passwd));

@@ -6,8 +6,8 @@
 #include <KelmoUsersQt/userutils.h>
 
 #include "systemfixture.h"
+#include "testdata.h"
 
-#include <QFile>
 #include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QScopedPointer>
@@ -18,15 +18,6 @@
 namespace
 {
 using Factory = std::function<QRegularExpressionValidator *(QObject *)>;
-
-QByteArray utilsTestData(const QString &fileName)
-{
-    QFile file(QFINDTESTDATA(QStringLiteral("../data/utils/") + fileName));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qFatal("missing test data %s", qPrintable(fileName));
-    }
-    return file.readAll();
-}
 
 QValidator::State validate(QValidator *validator, const QString &text)
 {
@@ -127,13 +118,13 @@ void NameValidatorsTest::userNameFromAdduserConf_data()
     // Well formed, so it replaces the earlier value, and empty means built-in.
     QTest::newRow("later empty value") << QByteArray("NAME_REGEX=\"^[0-9]+$\"\nNAME_REGEX=\"\"\n") << QStringLiteral("abc") << QValidator::Acceptable;
 
-    const QByteArray broken = utilsTestData(QStringLiteral("adduser-broken.conf"));
+    const QByteArray broken = testData(QStringLiteral("utils/adduser-broken.conf"));
     QTest::newRow("broken lines keep the earlier value") << broken << QStringLiteral("123") << QValidator::Acceptable;
     QTest::newRow("broken lines are not taken") << broken << QStringLiteral("abc") << QValidator::Invalid;
 
     // What an administrator gets from the distribution's file, as shipped
     // and with the documented default switched on.
-    const QByteArray debian = utilsTestData(QStringLiteral("adduser-debian.conf"));
+    const QByteArray debian = testData(QStringLiteral("utils/adduser-debian.conf"));
     QByteArray debianEnabled = debian;
     debianEnabled.replace("\n#NAME_REGEX=", "\nNAME_REGEX=");
     QVERIFY(debianEnabled != debian);

@@ -5,11 +5,7 @@
 
 #include "groupnamevalidator.h"
 
-namespace
-{
-// The longest group name that the system's account tools accept.
-const int maxNameLength = 32;
-}
+#include "namelength.h"
 
 GroupNameValidator::GroupNameValidator(const QRegularExpression &expression, QObject *parent)
     : QRegularExpressionValidator(expression, parent)
@@ -20,8 +16,5 @@ GroupNameValidator::~GroupNameValidator() = default;
 
 QValidator::State GroupNameValidator::validate(QString &input, int &pos) const
 {
-    if (input.size() > maxNameLength) {
-        return Invalid;
-    }
-    return QRegularExpressionValidator::validate(input, pos);
+    return validateNameOfMaxLength(*this, input, pos);
 }

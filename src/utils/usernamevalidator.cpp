@@ -5,12 +5,7 @@
 
 #include "usernamevalidator.h"
 
-namespace
-{
-// Longer names do not fit the login records (utmp), and the system's account
-// tools refuse them.
-const int maxNameLength = 32;
-}
+#include "namelength.h"
 
 UserNameValidator::UserNameValidator(const QRegularExpression &expression, QObject *parent)
     : QRegularExpressionValidator(expression, parent)
@@ -21,8 +16,5 @@ UserNameValidator::~UserNameValidator() = default;
 
 QValidator::State UserNameValidator::validate(QString &input, int &pos) const
 {
-    if (input.size() > maxNameLength) {
-        return Invalid;
-    }
-    return QRegularExpressionValidator::validate(input, pos);
+    return validateNameOfMaxLength(*this, input, pos);
 }

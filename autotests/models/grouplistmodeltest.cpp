@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QMetaEnum>
 #include <QSortFilterProxyModel>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void setData();
     void setDataIgnoresOtherCells_data();
     void setDataIgnoresOtherCells();
+    void setDataWithForeignIndex();
     void tickingUnderSelectionFilters();
     void setSelectedGroupName_data();
     void setSelectedGroupName();
@@ -108,6 +110,7 @@ private Q_SLOTS:
     void selectedGroupNames();
     void lockedGroup();
     void lockOfAGroupCreatedLater();
+    void lockOfADuplicatedName();
     void reloadGroupAndTheLock_data();
     void reloadGroupAndTheLock();
     void findGroup();
@@ -126,6 +129,7 @@ private Q_SLOTS:
     void removeLockedGroup();
     void reloadGroup();
     void reload();
+    void namelessEntryIsNoGroup();
 
 private:
     QTemporaryDir m_iconThemeDir;
@@ -438,6 +442,24 @@ void GroupListModelTest::setDataIgnoresOtherCells()
     QVERIFY(model.selectedGroupNames().isEmpty());
 }
 
+void GroupListModelTest::setDataWithForeignIndex()
+{
+    GroupListModel model(QString(), QStringList{});
+    const auto tester = attachTester(&model);
+    QStandardItemModel other(model.rowCount(), 1);
+    const int twinRow = rowOf(model, QStringLiteral("twin"));
+    ModelSignals spies(&model);
+
+    // Only the row number counts, but what views and proxies hear of must
+    // be a cell of this model.
+    QVERIFY(model.setData(other.index(twinRow, 0), int(Qt::Checked), Qt::CheckStateRole));
+    QCOMPARE(model.selectedGroupNames(), names("twin"));
+    QCOMPARE(spies.total(), 1);
+    QCOMPARE(spies.changed.count(), 1);
+    QCOMPARE(spies.changed.first().at(0).toModelIndex(), model.index(twinRow, 0));
+    QCOMPARE(spies.changed.first().at(1).toModelIndex(), model.index(twinRow, 0));
+}
+
 void GroupListModelTest::tickingUnderSelectionFilters()
 {
     GroupListModel model(QString(), names("alice Devs"));
@@ -521,6 +543,8 @@ void GroupListModelTest::selectedGroupNames_data()
     QTest::newRow("locked group first anyway") << QStringLiteral("007") << names("alice 007") << names("007 alice");
     QTest::newRow("locked group that does not exist") << QStringLiteral("ghost") << three << names("Devs alice staff");
     QTest::newRow("locked system group, hidden by no filter") << QStringLiteral("root") << names("users root") << names("root users");
+    // Only the first of the two names moves; the other keeps its place.
+    QTest::newRow("locked group of a duplicated name") << QStringLiteral("shared") << names("alice shared") << names("shared alice shared");
 }
 
 void GroupListModelTest::selectedGroupNames()
@@ -577,6 +601,19 @@ void GroupListModelTest::lockOfAGroupCreatedLater()
     QCOMPARE(model.selectedGroupNames(), names("newgroup alice"));
 }
 
+void GroupListModelTest::lockOfADuplicatedName()
+{
+    GroupListModel model(QStringLiteral("shared"), QStringList());
+    const auto tester = attachTester(&model);
+
+    // The first group of the name, as the database lists them, is locked.
+    const int firstShared = rowOf(model, QStringLiteral("shared"));
+    QCOMPARE(model.group(model.index(firstShared, 0))->gid(), 5001u);
+    QCOMPARE(model.flags(model.index(firstShared, 0)), Qt::ItemFlags());
+    QCOMPARE(model.flags(model.index(firstShared + 1, 0)), checkableNameFlags);
+    QCOMPARE(lockedRows(model), names("shared"));
+}
+
 void GroupListModelTest::reloadGroupAndTheLock_data()
 {
     QTest::addColumn<QByteArray>("groupDatabase");
@@ -605,6 +642,11 @@ void GroupListModelTest::reloadGroupAndTheLock()
     QCOMPARE(spies.total(), 0);
     QCOMPARE(lockedRows(model), lockedAfter ? names("staff") : QStringList());
     QCOMPARE(model.selectedGroupNames(), names("staff alice"));
+
+    // Filtering copies the refreshed record into the rows; only a reload
+    // finds the locked group again.
+    model.setFilter(GroupListModel::Ordinary);
+    QCOMPARE(lockedRows(model), lockedAfter ? names("staff") : QStringList());
 
     model.reload();
     QCOMPARE(lockedRows(model), names("staff"));
@@ -907,6 +949,37 @@ void GroupListModelTest::reload()
     QVERIFY(model.isSelectable());
     QCOMPARE(model.selectedGroupNames(), names("newgroup"));
     QCOMPARE(lockedRows(model), names("staff"));
+}
+
+void GroupListModelTest::namelessEntryIsNoGroup()
+{
+    // The C library reads a line with an empty name as a group.
+    QByteArray group = testData(QStringLiteral("models/group"));
+    group.append(":x:6100:alice\n");
+    QVERIFY(SystemFixture::writeGroup(group));
+
+    GroupListModel model(QString(), names("alice"));
+    const auto tester = attachTester(&model);
+    QCOMPARE(columnTexts(model), allGroups);
+
+    // Its empty name would make it pass for the new-name row: showing the
+    // new name, reported once that row is ticked, removed with it.
+    QModelIndex newRow = model.setNewGroupName(QStringLiteral("newgroup"));
+    QCOMPARE(columnTexts(model).count(QStringLiteral("newgroup")), 1);
+    QVERIFY(model.setData(newRow, int(Qt::Checked), Qt::CheckStateRole));
+    QCOMPARE(model.selectedGroupNames(), names("alice"));
+    QVERIFY(model.removeRow(newRow.row()));
+    QCOMPARE(columnTexts(model), allGroups);
+
+    // Where it would be the only row, the new-name row is still added.
+    model.setSelectedGroupNames({QString()});
+    model.setFilter(GroupListModel::Selected);
+    QVERIFY(model.isEmpty());
+    ModelSignals spies(&model);
+    newRow = model.setNewGroupName(QStringLiteral("newgroup"));
+    QCOMPARE(newRow, model.index(0, 0));
+    QCOMPARE(spies.inserted.count(), 1);
+    QCOMPARE(columnTexts(model), names("newgroup"));
 }
 
 QTEST_MAIN(GroupListModelTest)

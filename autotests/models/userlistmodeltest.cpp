@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QMetaEnum>
 #include <QSortFilterProxyModel>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void setDataIgnoresOtherCells_data();
     void setDataIgnoresOtherCells();
     void setDataWithoutCheckBoxes();
+    void setDataWithForeignIndex();
     void tickingUnderSelectionFilters();
     void setSelectedUserName_data();
     void setSelectedUserName();
@@ -95,6 +97,7 @@ private Q_SLOTS:
     void reloadUser();
     void reloadUserDoesNotRefilter();
     void reload();
+    void namelessEntryIsNoAccount();
 
 private:
     QTemporaryDir m_iconThemeDir;
@@ -421,6 +424,24 @@ void UserListModelTest::setDataWithoutCheckBoxes()
     QVERIFY(model.setData(zoe, int(Qt::Checked), Qt::CheckStateRole));
     QVERIFY(!zoe.data(Qt::CheckStateRole).isValid());
     QCOMPARE(model.selectedUserNames(), names("zoe"));
+}
+
+void UserListModelTest::setDataWithForeignIndex()
+{
+    UserListModel model(GroupInfo(), QStringList{});
+    const auto tester = attachTester(&model);
+    QStandardItemModel other(model.rowCount(), 1);
+    const int zoeRow = rowOf(model, QStringLiteral("zoe"));
+    ModelSignals spies(&model);
+
+    // Only the row number counts, but what views and proxies hear of must
+    // be a cell of this model.
+    QVERIFY(model.setData(other.index(zoeRow, 0), int(Qt::Checked), Qt::CheckStateRole));
+    QCOMPARE(model.selectedUserNames(), names("zoe"));
+    QCOMPARE(spies.total(), 1);
+    QCOMPARE(spies.changed.count(), 1);
+    QCOMPARE(spies.changed.first().at(0).toModelIndex(), model.index(zoeRow, 0));
+    QCOMPARE(spies.changed.first().at(1).toModelIndex(), model.index(zoeRow, 0));
 }
 
 void UserListModelTest::tickingUnderSelectionFilters()
@@ -905,6 +926,38 @@ void UserListModelTest::reload()
     QVERIFY(model.isSelectable());
     QCOMPARE(model.selectedUserNames(), names("Bob newcomer"));
     QCOMPARE(checkState(model, QStringLiteral("newcomer")), QVariant(int(Qt::Checked)));
+}
+
+void UserListModelTest::namelessEntryIsNoAccount()
+{
+    // The C library reads a line with an empty name as an account.
+    QByteArray passwd = testData(QStringLiteral("models/passwd"));
+    passwd.append(":x:1500:1000:Nameless:/home/nameless:/bin/sh\n");
+    QVERIFY(SystemFixture::writePasswd(passwd));
+
+    UserListModel model(GroupInfo(), names("alice"));
+    const auto tester = attachTester(&model);
+    model.setFilter(UserListModel::All);
+    QCOMPARE(columnTexts(model), allUsers);
+
+    // Its empty name would make it pass for the new-name row: showing the
+    // new name, reported once that row is ticked, removed with it.
+    QModelIndex newRow = model.setNewUserName(QStringLiteral("newbie"));
+    QCOMPARE(columnTexts(model).count(QStringLiteral("newbie")), 1);
+    QVERIFY(model.setData(newRow, int(Qt::Checked), Qt::CheckStateRole));
+    QCOMPARE(model.selectedUserNames(), names("alice"));
+    QVERIFY(model.removeRow(newRow.row()));
+    QCOMPARE(columnTexts(model), allUsers);
+
+    // Where it would be the only row, the new-name row is still added.
+    model.setSelectedUserNames({QString()});
+    model.setFilter(UserListModel::Selected);
+    QVERIFY(model.isEmpty());
+    ModelSignals spies(&model);
+    newRow = model.setNewUserName(QStringLiteral("newbie"));
+    QCOMPARE(newRow, model.index(0, 0));
+    QCOMPARE(spies.inserted.count(), 1);
+    QCOMPARE(columnTexts(model), names("newbie"));
 }
 
 QTEST_MAIN(UserListModelTest)

@@ -31,6 +31,9 @@
  * The model reads the group database through GroupInfo only and never
  * writes it. Record pointers handed out by group() are valid until the rows
  * next change (filter, selection change, new-name row, removal, reload).
+ *
+ * Indexes are read by row and column only, whatever model made them: map
+ * the indexes of a proxy to this model before handing them in.
  */
 class KELMOUSERSQT_EXPORT GroupListModel : public QAbstractTableModel
 {
@@ -96,9 +99,10 @@ public:
      * Removes @p count rows from @p row on, and with them every group of the
      * same names, until the next reload(). Ticks are kept.
      *
-     * @return @c false, changing nothing, for a negative @p row or rows
-     *         beyond the end; @c true otherwise, also for a @p count of 0 or
-     *         less, which removes nothing
+     * @return @c false, changing nothing, for a negative @p row, rows
+     *         beyond the end or a valid @p parent (cells have no rows);
+     *         @c true otherwise, also for a @p count of 0 or less, which
+     *         removes nothing
      */
     bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
 
@@ -156,8 +160,11 @@ public:
      */
     void reloadGroup(const QString &name);
 
-    /// Reads every group anew, sorts them by name, finds the locked group
-    /// again and filters them.
+    /**
+     * Reads every group anew, sorts them by name, finds the locked group
+     * again and filters them. A line of the database without a name is no
+     * group and is left out.
+     */
     void reload();
 
     /// Rebuilds the rows from every group under the filter (a model reset).

@@ -31,6 +31,9 @@
  * The model reads the account database through UserInfo only and never
  * writes it. Record pointers handed out by user() are valid until the rows
  * next change (filter, selection change, new-name row, removal, reload).
+ *
+ * Indexes are read by row and column only, whatever model made them: map
+ * the indexes of a proxy to this model before handing them in.
  */
 class KELMOUSERSQT_EXPORT UserListModel : public QAbstractTableModel
 {
@@ -89,9 +92,10 @@ public:
      * Removes @p count rows from @p row on, and with them every account of
      * the same names, until the next reload(). Ticks are kept.
      *
-     * @return @c false, changing nothing, for a negative @p row or rows
-     *         beyond the end; @c true otherwise, also for a @p count of 0 or
-     *         less, which removes nothing
+     * @return @c false, changing nothing, for a negative @p row, rows
+     *         beyond the end or a valid @p parent (cells have no rows);
+     *         @c true otherwise, also for a @p count of 0 or less, which
+     *         removes nothing
      */
     bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
 
@@ -148,7 +152,10 @@ public:
      */
     void reloadUser(const QString &name);
 
-    /// Reads every account anew, sorts them by name and filters them.
+    /**
+     * Reads every account anew, sorts them by name and filters them. A line
+     * of the database without a name is no account and is left out.
+     */
     void reload();
 
     /// Rebuilds the rows from every account under the filter (a model reset).

@@ -35,6 +35,22 @@ bool isValidRow(const QModelIndex &index, const QList<Record> &rows)
     return index.isValid() && index.row() >= 0 && index.column() >= 0 && index.row() < rows.size();
 }
 
+/**
+ * Drops the records with an empty name. The databases let such a line
+ * through, but it is no account: nothing can look it up or choose it by
+ * name, and in the rows an empty name marks the new-name row.
+ */
+template<typename Record>
+void dropNameless(QList<Record> &records)
+{
+    records.erase(std::remove_if(records.begin(),
+                                 records.end(),
+                                 [](const Record &record) {
+                                     return record.name().isEmpty();
+                                 }),
+                  records.end());
+}
+
 /// Sorts by name in QString order (UTF-16 code units); equal names keep their order.
 template<typename Record>
 void sortByName(QList<Record> &records)

@@ -135,7 +135,10 @@ bool GroupListModel::setData(const QModelIndex &index, const QVariant &value, in
         return false;
     }
     AccountRows::select(m_selectedNames, m_filteredGroups.at(index.row()).name(), value.toInt() == Qt::Checked);
-    Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
+    // Only the row number of the index counts, and it may come from another
+    // model: views and proxies must hear of this model's own cell.
+    const QModelIndex cell = createIndex(index.row(), index.column());
+    Q_EMIT dataChanged(cell, cell, {Qt::CheckStateRole});
     return true;
 }
 
@@ -250,6 +253,7 @@ void GroupListModel::reloadGroup(const QString &name)
 void GroupListModel::reload()
 {
     m_groups = GroupInfo::getGroups();
+    AccountRows::dropNameless(m_groups);
     AccountRows::sortByName(m_groups);
     if (!m_primaryGroupName.isEmpty()) {
         const int position = AccountRows::indexOfName(m_groups, m_primaryGroupName);

@@ -134,7 +134,10 @@ bool UserListModel::setData(const QModelIndex &index, const QVariant &value, int
         return false;
     }
     AccountRows::select(m_selectedNames, m_filteredUsers.at(index.row()).name(), value.toInt() == Qt::Checked);
-    Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
+    // Only the row number of the index counts, and it may come from another
+    // model: views and proxies must hear of this model's own cell.
+    const QModelIndex cell = createIndex(index.row(), index.column());
+    Q_EMIT dataChanged(cell, cell, {Qt::CheckStateRole});
     return true;
 }
 
@@ -240,6 +243,7 @@ void UserListModel::reloadUser(const QString &name)
 void UserListModel::reload()
 {
     m_users = UserInfo::getUsers();
+    AccountRows::dropNameless(m_users);
     AccountRows::sortByName(m_users);
     applyFilter();
 }

@@ -160,6 +160,10 @@ private Q_SLOTS:
     void pressOutsideStartsNoDrag();
     void resizeResetsSelectionOutsideDrag();
     void resizeKeepsSelectionDuringDrag();
+    void cornerSquaredAfterResizeDuringDrag_data();
+    void cornerSquaredAfterResizeDuringDrag();
+    void anyButtonDrags_data();
+    void anyButtonDrags();
     void selectAll();
 
     void transformations_data();
@@ -178,6 +182,7 @@ private Q_SLOTS:
     void exifOrientation();
 
     void painting();
+    void paintingOutlinesVeil();
     void paintingFollowsTransformations();
 };
 
@@ -347,6 +352,77 @@ void IconSelectWidgetTest::resizeKeepsSelectionDuringDrag()
     QCOMPARE(widget->selection(), QRect(50, 0, 200, 200));
     release(widget, QPoint(500, 500));
     QCOMPARE(widget->selection(), QRect(50, 0, 200, 200));
+}
+
+void IconSelectWidgetTest::cornerSquaredAfterResizeDuringDrag_data()
+{
+    QTest::addColumn<QPoint>("handle");
+    QTest::addColumn<QSize>("newSize");
+    QTest::addColumn<QPoint>("target");
+    QTest::addColumn<QRect>("selection");
+
+    // 300 x 100 in 250 x 250 selects (83, 83) to (165, 165). After the resize
+    // the picture lies beyond the fixed corner, and its edge holds the
+    // dragged corner there: squaring must still pull it toward the fixed
+    // corner, not push it further away.
+    // In 1000 x 100 the picture spans x 350 to 649, y 0 to 99.
+    QTest::newRow("top left, held right of the fixed corner")
+        << QPoint(85, 85) << QSize(1000, 100) << QPoint(84, 84) << QRect(QPoint(165, 84), QPoint(246, 165));
+    QTest::newRow("bottom left, held right of the fixed corner")
+        << QPoint(85, 163) << QSize(1000, 100) << QPoint(84, 200) << QRect(QPoint(165, 83), QPoint(205, 123));
+    // In 100 x 1000 the picture spans x 0 to 99, y 483 to 515.
+    QTest::newRow("top left, held below the fixed corner") << QPoint(85, 85) << QSize(100, 1000) << QPoint(84, 84) << QRect(QPoint(84, 165), QPoint(165, 246));
+}
+
+void IconSelectWidgetTest::cornerSquaredAfterResizeDuringDrag()
+{
+    QFETCH(QPoint, handle);
+    QFETCH(QSize, newSize);
+    QFETCH(QPoint, target);
+    QFETCH(QRect, selection);
+
+    const auto stage = stageWithImage(QSize(250, 250), filledImage(QSize(300, 100), red));
+    IconSelectWidget *widget = stage->widget();
+    QCOMPARE(widget->selection(), QRect(QPoint(83, 83), QPoint(165, 165)));
+
+    press(widget, handle);
+    widget->resize(newSize);
+    dragTo(widget, target);
+    QCOMPARE(widget->selection(), selection);
+    QCOMPARE(widget->selection().width(), widget->selection().height());
+    release(widget, target);
+}
+
+void IconSelectWidgetTest::anyButtonDrags_data()
+{
+    QTest::addColumn<int>("buttonValue");
+
+    QTest::newRow("left") << int(Qt::LeftButton);
+    QTest::newRow("right") << int(Qt::RightButton);
+    QTest::newRow("middle") << int(Qt::MiddleButton);
+}
+
+void IconSelectWidgetTest::anyButtonDrags()
+{
+    QFETCH(int, buttonValue);
+    const auto button = Qt::MouseButton(buttonValue);
+
+    const auto stage = stageWithImage(QSize(400, 400), filledImage(QSize(400, 400), red));
+    IconSelectWidget *widget = stage->widget();
+    // The bottom right handle, then the inside of the smaller square.
+    sendMouse(widget, QEvent::MouseButtonPress, QPoint(395, 395), button, button);
+    sendMouse(widget, QEvent::MouseMove, QPoint(199, 199), Qt::NoButton, button);
+    sendMouse(widget, QEvent::MouseButtonRelease, QPoint(199, 199), button, Qt::NoButton);
+    QCOMPARE(widget->selection(), QRect(0, 0, 200, 200));
+
+    sendMouse(widget, QEvent::MouseButtonPress, QPoint(100, 100), button, button);
+    sendMouse(widget, QEvent::MouseMove, QPoint(150, 130), Qt::NoButton, button);
+    sendMouse(widget, QEvent::MouseButtonRelease, QPoint(150, 130), button, Qt::NoButton);
+    QCOMPARE(widget->selection(), QRect(50, 30, 200, 200));
+
+    // The release ended the drag: moving on changes nothing.
+    hover(widget, QPoint(300, 300));
+    QCOMPARE(widget->selection(), QRect(50, 30, 200, 200));
 }
 
 void IconSelectWidgetTest::selectAll()
@@ -624,6 +700,30 @@ void IconSelectWidgetTest::painting()
     const QRgb highlight = widget->palette().color(QPalette::Highlight).rgb();
     for (const QPoint &handle : {QPoint(5, 55), QPoint(200, 58), QPoint(394, 444), QPoint(8, 250)}) {
         QVERIFY2(closeTo(shot.pixel(handle), highlight, 0), describe(shot.pixel(handle)).constData());
+    }
+}
+
+void IconSelectWidgetTest::paintingOutlinesVeil()
+{
+    // The veil is stroked with the painter's first pen, thin and in the
+    // widget's foreground colour: a blue line along the picture's border.
+    // 400 x 200 in 400 x 400 is drawn from (0, 100) to (399, 299), with the
+    // selection well inside it, from x 100 to 299.
+    const auto stage = stageWithImage(QSize(400, 400), filledImage(QSize(400, 200), qRgb(0, 0, 0)));
+    IconSelectWidget *widget = stage->widget();
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, Qt::blue);
+    widget->setPalette(palette);
+    QVERIFY(stage->waitForExposed());
+    const QImage shot = widget->grab().toImage();
+
+    for (const QPoint &border : {QPoint(0, 200), QPoint(50, 100), QPoint(50, 299), QPoint(399, 200)}) {
+        const QRgb pixel = shot.pixel(border);
+        QVERIFY2(qBlue(pixel) > qRed(pixel) + 40, describe(pixel).constData());
+    }
+    // Beside it, the veil alone.
+    for (const QPoint &veil : {QPoint(3, 200), QPoint(50, 103)}) {
+        QVERIFY2(closeTo(shot.pixel(veil), qRgb(150, 150, 150), 2), describe(shot.pixel(veil)).constData());
     }
 }
 

@@ -127,6 +127,9 @@ void StockFacesTest::draws_data()
     QTest::newRow("red default in a subdirectory, preferred")
         << QStringList{cat, QStringLiteral("colours/default-user-red.svg")} << true << QStringList{QStringLiteral("colours/default-user-red.svg")};
 
+    // The pool lists the top level before the subdirectories.
+    QTest::newRow("red default preferred from the top level") << QStringList{QStringLiteral("colours/default-user-red.svg"), red} << true << QStringList{red};
+
     const QString redder = QStringLiteral("default-user-redder.png");
     const QString redSvg = QStringLiteral("default-user-red.svg");
     QTest::newRow("stem with its dot, preferred") << QStringList{redder, redSvg} << true << QStringList{redSvg};
@@ -135,6 +138,10 @@ void StockFacesTest::draws_data()
     const QString oldRed = QStringLiteral("old-default-user-red.png");
     QTest::newRow("named after the red default, not preferred") << QStringList{oldRed, cat} << true << QStringList{cat};
     QTest::newRow("named after the red default, avoided") << QStringList{oldRed, cat} << false << QStringList{cat};
+
+    // The entry after an avoided one is taken whatever its name: here each
+    // of the two moves on to the other.
+    QTest::newRow("next entry not tested again") << QStringList{red, oldRed} << false << QStringList{red, oldRed};
 
     const QString upperRed = QStringLiteral("DEFAULT-USER-RED.png");
     QTest::newRow("stem in other case, not preferred") << QStringList{upperRed, cat} << true << QStringList{upperRed, cat};

@@ -485,12 +485,14 @@ void UserIconDialogTest::fileDialog()
     QString directory;
     QStringList nameFilters;
     QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
+    QFileDialog::Options options = QFileDialog::ReadOnly;
     QWidget *parent = nullptr;
     onFileDialog([&](QFileDialog *fileDialog) {
         title = fileDialog->windowTitle();
         directory = fileDialog->directory().absolutePath();
         nameFilters = fileDialog->nameFilters();
         fileMode = fileDialog->fileMode();
+        options = fileDialog->options();
         parent = fileDialog->parentWidget();
         fileDialog->reject();
     });
@@ -500,6 +502,7 @@ void UserIconDialogTest::fileDialog()
     QCOMPARE(directory, QStringLiteral("/usr/share/nuv/faces"));
     QCOMPARE(nameFilters, QStringList{QStringLiteral("Images (*.png *.xpm *.jpg *.jpeg *.icon *.svg)")});
     QCOMPARE(fileMode, QFileDialog::ExistingFile);
+    QCOMPARE(options, QFileDialog::Options());
     QCOMPARE(parent, &dialog);
 }
 

@@ -94,8 +94,10 @@ public:
      * @param preferDefault @c true to return the red default face
      *                      ("default-user-red.*") when there is one
      * @return the absolute path of the picture, or a null string when there
-     *         is none; a random pick avoids the red default unless nothing
-     *         else is left
+     *         is none. A random pick that lands on a file whose name
+     *         contains "default-user-red." takes the next file of the
+     *         listing instead, so the red default comes only when it is the
+     *         only picture.
      */
     static QString getRandomUserIcon(bool preferDefault);
 };

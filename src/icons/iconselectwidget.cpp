@@ -326,13 +326,16 @@ void IconSelectWidget::resizeFromCorner(const QPoint &pos)
     int x = dragsLeft ? bounded(m_imageRect.left(), pos.x(), fixed.x() - minimumDistance) : bounded(fixed.x() + minimumDistance, pos.x(), m_imageRect.right());
     int y = dragsTop ? bounded(m_imageRect.top(), pos.y(), fixed.y() - minimumDistance) : bounded(fixed.y() + minimumDistance, pos.y(), m_imageRect.bottom());
 
-    // Square it by pulling the dragged corner back along the longer side.
+    // Square it by pulling the dragged corner back along the longer side,
+    // toward the fixed corner. That is not always the way the handle points:
+    // after the widget was resized during the drag, the picture's edge can
+    // hold the dragged corner beyond the fixed one.
     const int across = std::abs(x - fixed.x());
     const int down = std::abs(y - fixed.y());
     if (across > down) {
-        x += dragsLeft ? across - down : down - across;
+        x += x < fixed.x() ? across - down : down - across;
     } else if (down > across) {
-        y += dragsTop ? down - across : across - down;
+        y += y < fixed.y() ? down - across : across - down;
     }
     m_selection = QRect(QPoint(std::min(x, fixed.x()), std::min(y, fixed.y())), QPoint(std::max(x, fixed.x()), std::max(y, fixed.y())));
 }

@@ -96,8 +96,8 @@ public:
      * @return the absolute path of the picture, or a null string when there
      *         is none. A random pick that lands on a file whose name
      *         contains "default-user-red." takes the next file of the
-     *         listing instead, so the red default comes only when it is the
-     *         only picture.
+     *         listing instead (wrapping to the first), whatever that one is
+     *         called.
      */
     static QString getRandomUserIcon(bool preferDefault);
 };

@@ -9,9 +9,13 @@
 #include <KelmoUsersQt/limitsparser.h>
 
 #include "systemfixture.h"
+#include "warningcapture.h"
 
 #include <KLocalizedString>
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTest>
 
 #include <clocale>
@@ -36,6 +40,9 @@ class LimitsTranslationTest : public QObject
 private Q_SLOTS:
     void initTestCase();
     void loadingKeepsProcessLocale();
+    void loadingIsQuiet_data();
+    void loadingIsQuiet();
+    void i18nWarningsAfterLoad();
     void catalogueTranslatedAtLoad();
     void texts_data();
     void texts();
@@ -51,6 +58,53 @@ void LimitsTranslationTest::initTestCase()
 void LimitsTranslationTest::loadingKeepsProcessLocale()
 {
     QCOMPARE(QString::fromStdString(localeAfterLoad), QStringLiteral("C"));
+}
+
+void LimitsTranslationTest::loadingIsQuiet_data()
+{
+    QTest::addColumn<QStringList>("unset");
+    QTest::addColumn<QString>("localeName");
+
+    QTest::newRow("locale of the environment") << QStringList() << QString();
+    QTest::newRow("locale not installed") << QStringList() << QStringLiteral("xx_XX.UTF-8");
+    QTest::newRow("no locale at all") << QStringList({QStringLiteral("LC_ALL"), QStringLiteral("LC_MESSAGES"), QStringLiteral("LANG")}) << QString();
+}
+
+void LimitsTranslationTest::loadingIsQuiet()
+{
+    QFETCH(QStringList, unset);
+    QFETCH(QString, localeName);
+
+    // Translating before the application object exists makes KI18n warn,
+    // which every tool linking the library would print when it starts; and
+    // an environment without a usable locale must not upset the load. A
+    // second run of this program only lists its test functions: loading the
+    // library is all it does with it.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : unset) {
+        environment.remove(name);
+    }
+    if (!localeName.isEmpty()) {
+        environment.insert(QStringLiteral("LC_ALL"), localeName);
+    }
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-functions")});
+    QVERIFY(program.waitForFinished());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(!errors.contains(QLatin1String("kf.i18n")) && !errors.contains(QLatin1String("KCatalog")), qPrintable(errors));
+    QVERIFY(program.readAllStandardOutput().contains("catalogueTranslatedAtLoad()"));
+}
+
+void LimitsTranslationTest::i18nWarningsAfterLoad()
+{
+    // KI18n's warnings were held back only while the catalogue was built.
+    const WarningCapture capture;
+    const QString emptyMessage = KLocalizedString().toString();
+    Q_UNUSED(emptyMessage)
+    QCOMPARE(capture.warnings(), QStringList({QStringLiteral("Trying to convert empty KLocalizedString to QString.")}));
 }
 
 void LimitsTranslationTest::catalogueTranslatedAtLoad()

@@ -48,7 +48,8 @@ struct FieldDescriptor {
  * columns as written and the fourth converted.
  */
 struct LimitsField {
-    /// Who the line applies to: a user or "@group" name, "*", or an ID range.
+    /// Who the line applies to: a user, "@group" or "%group" name, "*", or a
+    /// UID or "@" GID range.
     QString domain;
     /// "soft", "hard" or "-", as written.
     QString type;
@@ -99,13 +100,24 @@ public:
 
     /**
      * Reads "/etc/security/limits.conf", then the files of
-     * "/etc/security/limits.d" in name order, replacing every line held so far.
+     * "/etc/security/limits.d" in plain character order of their names,
+     * replacing every line held so far. Hidden files, directories and
+     * anything that is neither a regular file nor a link to one are passed
+     * over; a missing or unreadable directory adds nothing.
+     *
+     * Columns are separated by spaces only. Lines whose first non-blank
+     * character is "#" and lines of fewer than four columns are skipped;
+     * columns after the fourth are ignored. The value "unlimited" or
+     * "infinity" is read as -1, one that starts with "/" as a path, anything
+     * else as a decimal number (0 when it is none).
+     *
      * Reading stops at the first file that cannot be opened; the lines read
      * before it are kept.
      *
      * @param error receives the translated reason when a file cannot be
-     *              opened, and is left alone otherwise
-     * @return @c true when every file was read
+     *              opened, naming a drop-in file by its canonical path; it is
+     *              left alone otherwise
+     * @return @c true when every file was opened and read
      */
     bool readLimitsConf(QString &error);
 
@@ -123,9 +135,12 @@ public:
 
     /**
      * Finds the value of @p item that applies to @p user: the user's own line,
-     * then (except for "root") the lines of the user's groups in the user's
-     * group order, "%group" lines for "maxlogins", UID ranges, GID ranges and
-     * finally "*".
+     * then (except for "root", who is limited only by a line naming root) the
+     * "@group" lines of the user's groups in the user's group order, their
+     * "%group" lines for "maxlogins", UID ranges, GID ranges (a range for the
+     * primary group, the exact form "@:GID" for any of the user's groups) and
+     * finally "*". Within each kind the first line read wins, whatever its
+     * type.
      *
      * @return the value, or a null QVariant when no line applies
      */
@@ -134,7 +149,7 @@ public:
     /**
      * Finds the value of @p item that applies to @p group: its "@group" line,
      * its "%group" line for "maxlogins", GID ranges and the exact GID form,
-     * and finally "*".
+     * and finally "*". UID ranges never apply to a group.
      *
      * @return the value, or a null QVariant when no line applies
      */

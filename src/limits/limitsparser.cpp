@@ -12,10 +12,12 @@
 
 #include <KLocalizedString>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <clocale>
@@ -85,11 +87,58 @@ private:
     locale_t m_previous = locale_t(nullptr);
 };
 
+// KI18n warns ("KCatalog being used without a Q*Application instance") when
+// it opens a catalogue before the tool has made its application object. Here
+// that is on purpose and the texts come out translated all the same, so the
+// warning would only be noise at the start of every tool in a translated
+// session. KI18n's warnings are held back while the catalogue is built; the
+// logging filter in force before is put back afterwards.
+QLoggingCategory::CategoryFilter filterBeforeCatalogue = nullptr;
+
+void holdBackI18nWarnings(QLoggingCategory *category)
+{
+    filterBeforeCatalogue(category);
+    if (qstrcmp(category->categoryName(), "kf.i18n") == 0) {
+        category->setEnabled(QtWarningMsg, false);
+    }
+}
+
+class QuietI18nWarnings
+{
+public:
+    QuietI18nWarnings()
+        : m_active(!QCoreApplication::instance())
+    {
+        if (!m_active) {
+            return; // KI18n has nothing to warn about then
+        }
+        // installFilter() applies the new filter before it hands back the old
+        // one, which the new one calls: take the old one first, with Qt's own
+        // filter standing in for that moment.
+        filterBeforeCatalogue = QLoggingCategory::installFilter(nullptr);
+        QLoggingCategory::installFilter(holdBackI18nWarnings);
+    }
+
+    ~QuietI18nWarnings()
+    {
+        if (m_active) {
+            QLoggingCategory::installFilter(filterBeforeCatalogue);
+        }
+    }
+
+    QuietI18nWarnings(const QuietI18nWarnings &) = delete;
+    QuietI18nWarnings &operator=(const QuietI18nWarnings &) = delete;
+
+private:
+    const bool m_active;
+};
+
 // Runs while the library is loaded, before the tool's main(). KI18n keeps its
 // state in globals built on first use, so translating here is safe; the texts
 // come out in the language of the environment the tool was started in.
 QMap<QString, FieldDescriptor> buildFieldDescriptions()
 {
+    const QuietI18nWarnings quietI18n;
     const EnvironmentMessagesLocale messagesLocale;
     QMap<QString, FieldDescriptor> map;
     map.insert(QStringLiteral("core"), descriptor(LimitsParser::Kilobytes, noLimit, largest, Soft, ki18nd("kelmo_kcm_users", "Maximum core file size.")));

@@ -25,7 +25,11 @@ constexpr unsigned long maxRounds = 999999999;
 
 bool initialiseLibgcrypt()
 {
-    // Only sets libgcrypt up; the application may already have done so.
+    // libgcrypt wants gcry_check_version() before any other call; the
+    // static makes concurrent first calls wait for it. No version to
+    // demand: CryptDigest asks for the digest it needs. The rest of the
+    // set-up (secure memory, GCRYCTL_INITIALIZATION_FINISHED) belongs to the
+    // application, which may have done it already or do it later.
     static const bool initialised = gcry_check_version(nullptr) != nullptr;
     return initialised;
 }
@@ -45,10 +49,13 @@ bool parseRounds(const char *&cursor, unsigned long &rounds)
     }
     unsigned long value = 0;
     while (*cursor >= '0' && *cursor <= '9') {
-        value = value * 10 + static_cast<unsigned long>(*cursor - '0');
-        if (value > maxRounds) {
+        const auto digit = static_cast<unsigned long>(*cursor - '0');
+        // Checked before the step: where unsigned long has 32 bits, ten
+        // digits would wrap around into the range and be taken.
+        if (value > (maxRounds - digit) / 10) {
             return false;
         }
+        value = value * 10 + digit;
         ++cursor;
     }
     if (*cursor != '$' || value < minRounds) {

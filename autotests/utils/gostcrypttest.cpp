@@ -122,6 +122,10 @@ void GostCryptTest::constructionIsSha512Crypt_data()
         "$6$rounds=999$abc$",
         "$6$rounds=01000$abc$",
         "$6$rounds=1000000000$abc$",
+        // 2^32 + 5000: where unsigned long has 32 bits, a reader that lets
+        // it wrap would take 5000.
+        "$6$rounds=4294972296$abc$",
+        "$6$rounds=99999999999999999999$abc$",
         "$6$rounds=$abc$",
         "$6$rounds=1000",
         "$6$rounds=-1000$abc$",
@@ -241,6 +245,8 @@ void GostCryptTest::refusedSettings_data()
     QTest::newRow("salt with non-ASCII") << key << QByteArray("$gost12512hash$saltäsalt$");
     QTest::newRow("too few rounds") << key << QByteArray("$gost12512hash$rounds=999$salt$");
     QTest::newRow("too many rounds") << key << QByteArray("$gost12512hash$rounds=1000000000$salt$");
+    QTest::newRow("rounds of 2^32 + 5000") << key << QByteArray("$gost12512hash$rounds=4294972296$salt$");
+    QTest::newRow("rounds past 64 bits") << key << QByteArray("$gost12512hash$rounds=99999999999999999999$salt$");
     QTest::newRow("rounds not a number") << key << QByteArray("$gost12512hash$rounds=many$salt$");
     QTest::newRow("key of 512 bytes") << QByteArray(512, 'k') << QByteArray("$gost12512hash$saltsaltsaltsalt$");
 }

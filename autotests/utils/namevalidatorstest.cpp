@@ -7,6 +7,7 @@
 
 #include "systemfixture.h"
 #include "testdata.h"
+#include "warningcapture.h"
 
 #include <QPointer>
 #include <QRegularExpressionValidator>
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void userNameFromAdduserConf();
     void userNameWithoutReadableAdduserConf();
     void userNamePatternReadAtEachCall();
+    void userNamePatternThatDoesNotCompile();
     void builtinUserName_data();
     void builtinUserName();
     void groupName_data();
@@ -121,6 +123,11 @@ void NameValidatorsTest::userNameFromAdduserConf_data()
     const QByteArray broken = testData(QStringLiteral("utils/adduser-broken.conf"));
     QTest::newRow("broken lines keep the earlier value") << broken << QStringLiteral("123") << QValidator::Acceptable;
     QTest::newRow("broken lines are not taken") << broken << QStringLiteral("abc") << QValidator::Invalid;
+    // A NUL byte is a character of the line like any other: the third quote
+    // after it makes the later line malformed, so the earlier value stays.
+    const QByteArray nul = QByteArray("NAME_REGEX=\"^[0-9]+$\"\nNAME_REGEX=\"^[a-z]+$\"") + '\0' + "\"\n";
+    QTest::newRow("NUL byte: later line is malformed") << nul << QStringLiteral("abc") << QValidator::Invalid;
+    QTest::newRow("NUL byte: earlier value kept") << nul << QStringLiteral("123") << QValidator::Acceptable;
 
     // What an administrator gets from the distribution's file, as shipped
     // and with the documented default switched on.
@@ -163,6 +170,17 @@ void NameValidatorsTest::userNamePatternReadAtEachCall()
     QCOMPARE(validate(digits.data(), QStringLiteral("123")), QValidator::Acceptable);
     QCOMPARE(validate(capitals.data(), QStringLiteral("123")), QValidator::Invalid);
     QCOMPARE(validate(capitals.data(), QStringLiteral("ABC")), QValidator::Acceptable);
+}
+
+void NameValidatorsTest::userNamePatternThatDoesNotCompile()
+{
+    // Used as it stands, without falling back to the built-in pattern: it
+    // accepts nothing.
+    QVERIFY(SystemFixture::writeAdduserConf("NAME_REGEX=\"[a-z\"\n"));
+    // Qt complains about matching against it; that is Qt's, not ours.
+    const WarningCapture capture;
+    QCOMPARE(validateUserName(QStringLiteral("abc")), QValidator::Invalid);
+    QCOMPARE(validateUserName(QStringLiteral("[a-z")), QValidator::Invalid);
 }
 
 void NameValidatorsTest::builtinUserName_data()

@@ -29,9 +29,9 @@ public:
      * Creates a validator for user names.
      *
      * The pattern is the value of the line NAME_REGEX="..." in
-     * "/etc/adduser.conf", read anew at each call, or "[a-z][a-z0-9\_\-]*"
-     * when the file gives no usable value. Names longer than 32 characters
-     * are invalid.
+     * "/etc/adduser.conf", read anew at each call. When the file gives no
+     * usable value, a name is a lower-case letter, then lower-case letters,
+     * digits, "_" and "-". Names longer than 32 characters are invalid.
      *
      * @param parent the owner of the new validator; with a null parent the
      *               caller owns it

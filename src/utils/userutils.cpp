@@ -50,7 +50,9 @@ QString configuredUserNamePattern()
     // A line read always holds at least its newline: empty means the end,
     // or a read error, which would never reach the end.
     for (QByteArray line = file.readLine(); !line.isEmpty(); line = file.readLine()) {
-        const QString text = QString::fromLatin1(line);
+        // Every byte of the line, NUL included: fromLatin1(QByteArray) would
+        // stop at a NUL, and what follows it could make the line malformed.
+        const QString text = QString::fromLatin1(line.constData(), line.size());
         if (!text.startsWith(QLatin1String(nameRegexKey))) {
             continue;
         }

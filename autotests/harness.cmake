@@ -47,3 +47,35 @@ function(kelmo_run_in_fixture)
         set_tests_properties(${_kelmo_test} PROPERTIES SKIP_RETURN_CODE 77)
     endforeach()
 endfunction()
+
+# The made-up language "x-test" of data/x-test.po, built once for every
+# translation test.
+find_package(Gettext REQUIRED)
+set(_kelmo_test_data_dir "${CMAKE_CURRENT_BINARY_DIR}/share")
+set(_kelmo_test_catalog "${_kelmo_test_data_dir}/locale/x-test/LC_MESSAGES/kelmo_kcm_users.mo")
+add_custom_command(
+    OUTPUT "${_kelmo_test_catalog}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${_kelmo_test_data_dir}/locale/x-test/LC_MESSAGES"
+    COMMAND ${GETTEXT_MSGFMT_EXECUTABLE} --check -o "${_kelmo_test_catalog}" "${CMAKE_CURRENT_LIST_DIR}/data/x-test.po"
+    DEPENDS "${CMAKE_CURRENT_LIST_DIR}/data/x-test.po"
+    COMMENT "Building the x-test catalogue of the translation tests"
+)
+add_custom_target(kelmo_test_catalog DEPENDS "${_kelmo_test_catalog}")
+set_property(GLOBAL PROPERTY KELMO_TEST_DATA_DIR "${_kelmo_test_data_dir}")
+
+# kelmo_use_test_catalog(<test>...)
+#
+# Runs each <test> (a target and a test of the same name, in the calling
+# directory) in the language "x-test", with its catalogue on XDG_DATA_DIRS.
+# The variables are added to the test's ENVIRONMENT, so call this after any
+# set_tests_properties(... ENVIRONMENT ...) of the same tests.
+function(kelmo_use_test_catalog)
+    get_property(_kelmo_data_dir GLOBAL PROPERTY KELMO_TEST_DATA_DIR)
+    foreach(_kelmo_test IN LISTS ARGN)
+        add_dependencies(${_kelmo_test} kelmo_test_catalog)
+        # LC_ALL is not "C": under "C" gettext ignores LANGUAGE.
+        set_property(TEST ${_kelmo_test} APPEND PROPERTY ENVIRONMENT
+            "LANGUAGE=x-test" "LC_ALL=C.UTF-8" "XDG_DATA_DIRS=${_kelmo_data_dir}"
+        )
+    endforeach()
+endfunction()

@@ -4,7 +4,7 @@
 */
 
 // Runs with LANGUAGE=x-test and a catalogue in which every text reads
-// "xx<source text>xx" (data/icons/x-test.po).
+// "xx<source text>xx" (data/x-test.po).
 
 #include <KelmoUsersQt/usericondialog.h>
 

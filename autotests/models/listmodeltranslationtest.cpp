@@ -4,7 +4,7 @@
 */
 
 // Runs with LANGUAGE=x-test and a catalogue whose translations name their
-// context (data/models/x-test.po).
+// context (data/x-test.po).
 
 #include <KelmoUsersQt/grouplistmodel.h>
 #include <KelmoUsersQt/userlistmodel.h>

@@ -42,9 +42,10 @@ class KELMOUSERSQT_EXPORT GroupListModel : public QAbstractTableModel
 public:
     /**
      * Which groups are rows. The values differ from UserListModel::Filter
-     * from Selected on.
+     * from Selected on. Any other value shows every group, as All; the fixed
+     * int type makes every such value a valid Filter.
      */
-    enum Filter {
+    enum Filter : int {
         All = 0, ///< every group
         Ordinary = 1, ///< groups that are not system groups
         System = 2, ///< system groups: GID 0 to 999, or 65534

@@ -40,8 +40,11 @@ class KELMOUSERSQT_EXPORT UserListModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    /// Which accounts are rows.
-    enum Filter {
+    /**
+     * Which accounts are rows. Any other value shows every account, as All;
+     * the fixed int type makes every such value a valid Filter.
+     */
+    enum Filter : int {
         All = 0, ///< every account
         Ordinary = 1, ///< accounts that are not system accounts
         System = 2, ///< system accounts: UID 0 to 999, or 65534

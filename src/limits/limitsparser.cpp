@@ -247,7 +247,7 @@ QVariant firstMatch(const QList<LimitsField> &fields, const QString &item, Predi
 QVariant firstGroupMatch(const LimitsParser &parser, QLatin1Char prefix, const QStringList &groupNames, const QString &item)
 {
     for (const QString &groupName : groupNames) {
-        const QVariant value = parser.findField(prefix + groupName, item);
+        QVariant value = parser.findField(prefix + groupName, item);
         if (!value.isNull()) {
             return value;
         }

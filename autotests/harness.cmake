@@ -63,19 +63,30 @@ add_custom_command(
 add_custom_target(kelmo_test_catalog DEPENDS "${_kelmo_test_catalog}")
 set_property(GLOBAL PROPERTY KELMO_TEST_DATA_DIR "${_kelmo_test_data_dir}")
 
-# kelmo_use_test_catalog(<test>...)
+# kelmo_set_test_language(<language> <test>...)
 #
 # Runs each <test> (a target and a test of the same name, in the calling
-# directory) in the language "x-test", with its catalogue on XDG_DATA_DIRS.
-# The variables are added to the test's ENVIRONMENT, so call this after any
-# set_tests_properties(... ENVIRONMENT ...) of the same tests.
-function(kelmo_use_test_catalog)
+# directory) with its texts in <language>, whatever the language of the
+# machine: "en_US" for the source texts, or "x-test", the made-up language
+# of data/x-test.po, whose catalogue then goes on XDG_DATA_DIRS.
+function(kelmo_set_test_language language)
     get_property(_kelmo_data_dir GLOBAL PROPERTY KELMO_TEST_DATA_DIR)
     foreach(_kelmo_test IN LISTS ARGN)
-        add_dependencies(${_kelmo_test} kelmo_test_catalog)
         # LC_ALL is not "C": under "C" gettext ignores LANGUAGE.
-        set_property(TEST ${_kelmo_test} APPEND PROPERTY ENVIRONMENT
-            "LANGUAGE=x-test" "LC_ALL=C.UTF-8" "XDG_DATA_DIRS=${_kelmo_data_dir}"
-        )
+        set_property(TEST ${_kelmo_test} APPEND PROPERTY ENVIRONMENT "LANGUAGE=${language}" "LC_ALL=C.UTF-8")
+        if(language STREQUAL "x-test")
+            add_dependencies(${_kelmo_test} kelmo_test_catalog)
+            set_property(TEST ${_kelmo_test} APPEND PROPERTY ENVIRONMENT "XDG_DATA_DIRS=${_kelmo_data_dir}")
+        endif()
+    endforeach()
+endfunction()
+
+# kelmo_run_headless(<test>...)
+#
+# Runs each <test> of the calling directory on Qt's offscreen platform, so
+# that widgets and icons work without a display.
+function(kelmo_run_headless)
+    foreach(_kelmo_test IN LISTS ARGN)
+        set_property(TEST ${_kelmo_test} APPEND PROPERTY ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     endforeach()
 endfunction()

@@ -11,9 +11,11 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -127,19 +129,34 @@ void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &pos, Qt::MouseB
 }
 
 // Hands the file dialog that the next modal loop opens to @p handle, which
-// must close it.
+// should close it. While the dialog stays open, @p handle gets it again at
+// every tick (a file dialog may not take a selection before it has listed
+// its directory); after ten seconds the dialog is rejected, so that a test
+// fails instead of hanging in the modal loop.
 void onFileDialog(const std::function<void(QFileDialog *)> &handle)
 {
     auto *timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, handle] {
+    auto *elapsed = new QElapsedTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, elapsed, handle] {
         auto *fileDialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!fileDialog || !fileDialog->isVisible()) {
             return;
         }
-        timer->stop();
-        timer->deleteLater();
-        handle(fileDialog);
+        if (!elapsed->isValid()) {
+            elapsed->start();
+        }
+        if (elapsed->hasExpired(10000)) {
+            qWarning("the file dialog did not close");
+            fileDialog->reject();
+        } else {
+            handle(fileDialog);
+        }
+        if (!fileDialog->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            delete elapsed;
+        }
     });
     timer->start();
 }
@@ -148,6 +165,11 @@ void chooseFile(UserIconDialog &dialog, const QString &fileName)
 {
     onFileDialog([fileName](QFileDialog *fileDialog) {
         fileDialog->selectFile(fileName);
+        // selectFile() leaves the name field alone while that has the focus,
+        // and accept() reads the name from there.
+        if (auto *nameEdit = fileDialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
+            nameEdit->setText(fileName);
+        }
         // QFileDialog::accept() is protected; QDialog's is the same slot.
         static_cast<QDialog *>(fileDialog)->accept();
     });

@@ -9,10 +9,12 @@
 
 #include <KelmoUsersQt/groupinfo.h>
 #include <KelmoUsersQt/grouplistmodel.h>
+#include <KelmoUsersQt/groupselectdialog.h>
 #include <KelmoUsersQt/limitsparser.h>
 #include <KelmoUsersQt/usericondialog.h>
 #include <KelmoUsersQt/userinfo.h>
 #include <KelmoUsersQt/userlistmodel.h>
+#include <KelmoUsersQt/userselectdialog.h>
 
 #include "tooloutput.h"
 
@@ -91,6 +93,17 @@ struct UserIconDialogLayout : QDialog {
     void *iconWidget;
 };
 static_assert(sameObjectLayout<UserIconDialog, UserIconDialogLayout>(), "UserIconDialog must hold exactly ui and m_iconWidget");
+
+// Both selection dialogs: form, model, proxy, activated name, mode.
+struct SelectDialogLayout : QDialog {
+    void *ui;
+    void *model;
+    void *proxyModel;
+    QString activatedName;
+    bool singleSelectionMode;
+};
+static_assert(sameObjectLayout<UserSelectDialog, SelectDialogLayout>(), "UserSelectDialog must hold exactly its five members");
+static_assert(sameObjectLayout<GroupSelectDialog, SelectDialogLayout>(), "GroupSelectDialog must hold exactly its five members");
 
 struct FieldDescriptorLayout {
     int minValue;

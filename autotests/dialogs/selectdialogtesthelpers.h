@@ -1,0 +1,177 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#ifndef KELMOUSERSQT_SELECTDIALOGTESTHELPERS_H
+#define KELMOUSERSQT_SELECTDIALOGTESTHELPERS_H
+
+#include <QAbstractItemModel>
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QSortFilterProxyModel>
+#include <QStringList>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
+#include <QTreeView>
+
+#include <memory>
+
+// What the person at the screen sees and does in a selection dialog's view.
+
+inline QStringList names(const char *spaceSeparated)
+{
+    return QString::fromLatin1(spaceSeparated).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+/// The name column as the view shows it, top to bottom.
+inline QStringList shownNames(const QTreeView *view)
+{
+    const QAbstractItemModel *model = view->model();
+    QStringList texts;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        texts.append(model->index(row, 0).data().toString());
+    }
+    return texts;
+}
+
+/// The check states of the shown rows, top to bottom; invalid where a row has none.
+inline QVariantList shownCheckStates(const QTreeView *view)
+{
+    const QAbstractItemModel *model = view->model();
+    QVariantList states;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        states.append(model->index(row, 0).data(Qt::CheckStateRole));
+    }
+    return states;
+}
+
+inline QVariantList repeated(int count, const QVariant &value)
+{
+    QVariantList values;
+    for (int i = 0; i < count; ++i) {
+        values.append(value);
+    }
+    return values;
+}
+
+/// Whether @p column is as wide as resizing it to its contents makes it.
+inline bool columnFitsContents(QTreeView *view, int column)
+{
+    const int width = view->columnWidth(column);
+    view->resizeColumnToContents(column);
+    return view->columnWidth(column) == width;
+}
+
+inline QModelIndex shownIndex(const QTreeView *view, const QString &name)
+{
+    return view->model()->index(int(shownNames(view).indexOf(name)), 0);
+}
+
+inline QPoint checkBoxCentre(QTreeView *view, const QModelIndex &index)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = view->visualRect(index);
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    return view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view).center();
+}
+
+/// Clicks the check box of the shown row named @p name.
+inline bool clickCheckBox(QTreeView *view, const QString &name)
+{
+    const QModelIndex index = shownIndex(view, name);
+    if (!index.isValid()) {
+        return false;
+    }
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, checkBoxCentre(view, index));
+    return true;
+}
+
+/// Clicks the row named @p name on its text, which makes it current.
+inline bool clickRow(QTreeView *view, const QString &name)
+{
+    const QModelIndex index = shownIndex(view, name);
+    if (!index.isValid()) {
+        return false;
+    }
+    view->scrollTo(index);
+    const QRect cell = view->visualRect(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.right() - 2, cell.center().y()));
+    return true;
+}
+
+/// Double-clicks the row named @p name on its text.
+inline bool doubleClickRow(QTreeView *view, const QString &name)
+{
+    const QModelIndex index = shownIndex(view, name);
+    if (!index.isValid()) {
+        return false;
+    }
+    view->scrollTo(index);
+    const QRect cell = view->visualRect(index);
+    const QPoint onText(cell.right() - 2, cell.center().y());
+    // As a mouse sends it: QTest's double-click alone lacks the first press.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, onText);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, onText);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, onText);
+    return true;
+}
+
+/// Chooses the combo box item of @p text, as picking it from the list does.
+inline bool chooseItem(QComboBox *comboBox, const QString &text)
+{
+    const int index = comboBox->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) {
+        return false;
+    }
+    comboBox->setCurrentIndex(index);
+    return true;
+}
+
+/**
+ * A selection dialog shown as a tool opens it, with its widgets at hand and
+ * testers on its model and proxy for as long as this lives.
+ */
+template<typename Dialog, typename Model>
+class OpenSelectDialog
+{
+public:
+    OpenSelectDialog(Dialog *dialog, const char *comboBoxName, const char *viewName)
+        : dialog(dialog)
+        , comboBox(dialog->template findChild<QComboBox *>(QLatin1String(comboBoxName)))
+        , lineEdit(dialog->template findChild<QLineEdit *>(QStringLiteral("filterLineEdit")))
+        , view(dialog->template findChild<QTreeView *>(QLatin1String(viewName)))
+        , buttonBox(dialog->template findChild<QDialogButtonBox *>(QStringLiteral("buttonBox")))
+        , model(dialog->template findChild<Model *>())
+        , proxy(dialog->template findChild<QSortFilterProxyModel *>())
+    {
+        if (!comboBox || !lineEdit || !view || !buttonBox || !model || !proxy) {
+            qFatal("%s lacks a widget or model of the selection form", dialog->metaObject()->className());
+        }
+        m_modelTester = std::make_unique<QAbstractItemModelTester>(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        m_proxyTester = std::make_unique<QAbstractItemModelTester>(proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        dialog->show();
+        if (!QTest::qWaitForWindowExposed(dialog)) {
+            qFatal("%s was not shown", dialog->metaObject()->className());
+        }
+    }
+
+    Dialog *dialog;
+    QComboBox *comboBox;
+    QLineEdit *lineEdit;
+    QTreeView *view;
+    QDialogButtonBox *buttonBox;
+    Model *model;
+    QSortFilterProxyModel *proxy;
+
+private:
+    std::unique_ptr<QAbstractItemModelTester> m_modelTester;
+    std::unique_ptr<QAbstractItemModelTester> m_proxyTester;
+};
+
+#endif

@@ -1,0 +1,432 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#include <KelmoUsersQt/groupinfo.h>
+#include <KelmoUsersQt/userlistmodel.h>
+#include <KelmoUsersQt/userselectdialog.h>
+
+#include "selectdialogtesthelpers.h"
+#include "systemfixture.h"
+#include "testdata.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QTest>
+
+namespace
+{
+// The fixture's accounts as the view lists them, by name in UTF-16 order.
+const QStringList allUsers = names("Crab a.b abby axb backup carol daemon dave nobody root sabot");
+const QStringList ordinaryUsers = names("Crab a.b abby axb carol dave");
+const QStringList systemUsers = names("backup daemon nobody root sabot");
+
+struct OpenDialog : OpenSelectDialog<UserSelectDialog, UserListModel> {
+    explicit OpenDialog(UserSelectDialog *dialog)
+        : OpenSelectDialog(dialog, "userFilterComboBox", "usersTreeView")
+    {
+    }
+};
+}
+
+class UserSelectDialogTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void form_data();
+    void form();
+    void formSettings();
+    void filterItems();
+    void initialState();
+    void filterFromComboBox_data();
+    void filterFromComboBox();
+    void filterItemWithoutNumberShowsAll();
+    void search_data();
+    void search();
+    void filterChangeClearsSearch();
+    void ticksThroughView();
+    void groupMembers();
+    void singleSelectionWithoutCurrentRow();
+    void singleSelectionFollowsCurrentRow();
+    void doubleClick_data();
+    void doubleClick();
+    void doubleClickWithoutRecord();
+    void buttons_data();
+    void buttons();
+};
+
+void UserSelectDialogTest::init()
+{
+    KELMO_REQUIRE_FIXTURE();
+    QVERIFY(loadAccountDatabases(QStringLiteral("dialogs")));
+}
+
+void UserSelectDialogTest::form_data()
+{
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QByteArray>("className");
+    QTest::addColumn<QList<int>>("cell");
+
+    QTest::newRow("filter combo box") << QStringLiteral("userFilterComboBox") << QByteArray("QComboBox") << QList<int>{0, 0, 1, 1};
+    QTest::newRow("search field") << QStringLiteral("filterLineEdit") << QByteArray("QLineEdit") << QList<int>{0, 1, 1, 1};
+    QTest::newRow("view") << QStringLiteral("usersTreeView") << QByteArray("QTreeView") << QList<int>{1, 0, 1, 2};
+    QTest::newRow("buttons") << QStringLiteral("buttonBox") << QByteArray("QDialogButtonBox") << QList<int>{2, 0, 1, 2};
+}
+
+void UserSelectDialogTest::form()
+{
+    QFETCH(QString, objectName);
+    QFETCH(QByteArray, className);
+    QFETCH(QList<int>, cell);
+
+    UserSelectDialog dialog;
+    auto *layout = qobject_cast<QGridLayout *>(dialog.layout());
+    QVERIFY(layout);
+    QCOMPARE(layout->objectName(), QStringLiteral("gridLayout"));
+
+    auto *widget = dialog.findChild<QWidget *>(objectName);
+    QVERIFY(widget);
+    QCOMPARE(widget->metaObject()->className(), className.constData());
+    int row = -1;
+    int column = -1;
+    int rowSpan = -1;
+    int columnSpan = -1;
+    layout->getItemPosition(layout->indexOf(widget), &row, &column, &rowSpan, &columnSpan);
+    QCOMPARE((QList<int>{row, column, rowSpan, columnSpan}), cell);
+}
+
+void UserSelectDialogTest::formSettings()
+{
+    UserSelectDialog dialog;
+    OpenDialog open(&dialog);
+
+    QCOMPARE(dialog.objectName(), QStringLiteral("UserSelectDialog"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Select Users"));
+    QCOMPARE(dialog.size(), QSize(594, 424));
+
+    QCOMPARE(open.lineEdit->placeholderText(), QStringLiteral("Filter"));
+    QVERIFY(open.lineEdit->isClearButtonEnabled());
+
+    QCOMPARE(open.view->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QVERIFY(!open.view->rootIsDecorated());
+    QVERIFY(open.view->uniformRowHeights());
+    QVERIFY(open.view->isSortingEnabled());
+
+    QCOMPARE(open.buttonBox->orientation(), Qt::Horizontal);
+    QCOMPARE(open.buttonBox->standardButtons(), QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+
+    // The view shows the dialog's own model through its proxy, which
+    // searches the name column case-sensitively.
+    QCOMPARE(open.view->model(), open.proxy);
+    QCOMPARE(open.proxy->sourceModel(), open.model);
+    QCOMPARE(open.model->parent(), &dialog);
+    QCOMPARE(open.proxy->parent(), &dialog);
+    QCOMPARE(open.proxy->filterKeyColumn(), 0);
+    QCOMPARE(open.proxy->filterCaseSensitivity(), Qt::CaseSensitive);
+}
+
+void UserSelectDialogTest::filterItems()
+{
+    UserSelectDialog dialog;
+    const auto *comboBox = dialog.findChild<QComboBox *>(QStringLiteral("userFilterComboBox"));
+    QVERIFY(comboBox);
+
+    const QStringList texts = names("All Ordinary System Administrators Selected Unselected");
+    QCOMPARE(comboBox->count(), texts.size());
+    for (int index = 0; index < comboBox->count(); ++index) {
+        QCOMPARE(comboBox->itemText(index), texts.at(index));
+        QVERIFY(comboBox->itemIcon(index).isNull());
+        const QVariant data = comboBox->itemData(index, Qt::UserRole);
+        // Plain int, so that a tool's own findData(int) finds the item.
+        QCOMPARE(data.userType(), int(QMetaType::Int));
+        QCOMPARE(data.toInt(), index);
+    }
+}
+
+void UserSelectDialogTest::initialState()
+{
+    UserSelectDialog dialog;
+    OpenDialog open(&dialog);
+
+    QCOMPARE(open.comboBox->currentIndex(), 1);
+    QCOMPARE(open.comboBox->currentText(), QStringLiteral("Ordinary"));
+    QCOMPARE(open.model->filter(), UserListModel::Ordinary);
+    QCOMPARE(shownNames(open.view), ordinaryUsers);
+    QCOMPARE(shownCheckStates(open.view), repeated(ordinaryUsers.size(), Qt::Unchecked));
+    QVERIFY(open.lineEdit->text().isEmpty());
+
+    QVERIFY(!dialog.singleSelectionMode());
+    QVERIFY(dialog.selectedUserNames().isEmpty());
+    QVERIFY(dialog.selectedUserName().isNull());
+    QVERIFY(dialog.activatedUserName().isNull());
+}
+
+void UserSelectDialogTest::filterFromComboBox_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<UserListModel::Filter>("filter");
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("All") << QStringLiteral("All") << UserListModel::All << allUsers;
+    QTest::newRow("System") << QStringLiteral("System") << UserListModel::System << systemUsers;
+    QTest::newRow("Administrators") << QStringLiteral("Administrators") << UserListModel::Administrators << names("abby root");
+    QTest::newRow("Selected") << QStringLiteral("Selected") << UserListModel::Selected << names("carol");
+    QTest::newRow("Unselected") << QStringLiteral("Unselected") << UserListModel::Unselected << names("Crab a.b abby axb backup daemon dave nobody root sabot");
+    QTest::newRow("Ordinary, chosen again") << QStringLiteral("Ordinary") << UserListModel::Ordinary << ordinaryUsers;
+}
+
+void UserSelectDialogTest::filterFromComboBox()
+{
+    QFETCH(QString, item);
+    QFETCH(UserListModel::Filter, filter);
+    QFETCH(QStringList, shown);
+
+    UserSelectDialog dialog(GroupInfo(), {QStringLiteral("carol")});
+    OpenDialog open(&dialog);
+    // Through another item first, so that every row changes the filter.
+    QVERIFY(chooseItem(open.comboBox, item == QLatin1String("All") ? QStringLiteral("System") : QStringLiteral("All")));
+    open.view->setColumnWidth(0, 1);
+
+    QVERIFY(chooseItem(open.comboBox, item));
+    QCOMPARE(open.model->filter(), filter);
+    QCOMPARE(shownNames(open.view), shown);
+    QVERIFY(columnFitsContents(open.view, 0));
+}
+
+void UserSelectDialogTest::filterItemWithoutNumberShowsAll()
+{
+    UserSelectDialog dialog;
+    OpenDialog open(&dialog);
+    open.comboBox->addItem(QStringLiteral("Added by a tool"));
+    open.comboBox->addItem(QStringLiteral("Added with text data"), QStringLiteral("System"));
+
+    QVERIFY(chooseItem(open.comboBox, QStringLiteral("Added with text data")));
+    QCOMPARE(open.model->filter(), UserListModel::All);
+    QVERIFY(chooseItem(open.comboBox, QStringLiteral("System")));
+    QVERIFY(chooseItem(open.comboBox, QStringLiteral("Added by a tool")));
+    QCOMPARE(open.model->filter(), UserListModel::All);
+    QCOMPARE(shownNames(open.view), allUsers);
+}
+
+void UserSelectDialogTest::search_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("substring") << QStringLiteral("ab") << names("Crab abby");
+    QTest::newRow("case-sensitive") << QStringLiteral("Ab") << QStringList();
+    QTest::newRow("dot taken literally") << QStringLiteral("a.b") << names("a.b");
+    QTest::newRow("no pattern syntax") << QStringLiteral("[a") << QStringList();
+    QTest::newRow("name column only") << QStringLiteral("1001") << QStringList();
+    QTest::newRow("whole name") << QStringLiteral("carol") << names("carol");
+}
+
+void UserSelectDialogTest::search()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, shown);
+
+    UserSelectDialog dialog;
+    OpenDialog open(&dialog);
+    QTest::keyClicks(open.lineEdit, text);
+
+    QCOMPARE(shownNames(open.view), shown);
+    // The search narrows the view only: the model's rows stay as they were.
+    QCOMPARE(open.model->rowCount(), ordinaryUsers.size());
+
+    open.lineEdit->clear();
+    QCOMPARE(shownNames(open.view), ordinaryUsers);
+}
+
+void UserSelectDialogTest::filterChangeClearsSearch()
+{
+    UserSelectDialog dialog;
+    OpenDialog open(&dialog);
+    QTest::keyClicks(open.lineEdit, QStringLiteral("ab"));
+    QCOMPARE(shownNames(open.view), names("Crab abby"));
+
+    QVERIFY(chooseItem(open.comboBox, QStringLiteral("System")));
+    QVERIFY(open.lineEdit->text().isEmpty());
+    QCOMPARE(shownNames(open.view), systemUsers);
+}
+
+void UserSelectDialogTest::ticksThroughView()
+{
+    UserSelectDialog dialog;
+    OpenDialog open(&dialog);
+    QSignalSpy changed(open.model, &QAbstractItemModel::dataChanged);
+
+    QVERIFY(clickCheckBox(open.view, QStringLiteral("dave")));
+    QVERIFY(clickCheckBox(open.view, QStringLiteral("abby")));
+    QVERIFY(clickCheckBox(open.view, QStringLiteral("Crab")));
+    QVERIFY(clickCheckBox(open.view, QStringLiteral("Crab")));
+    QCOMPARE(changed.count(), 4);
+
+    // In name order, whatever the order of the clicks.
+    QCOMPARE(dialog.selectedUserNames(), names("abby dave"));
+    QCOMPARE(dialog.selectedUserName(), QStringLiteral("abby"));
+
+    // Ticks are names: they survive a search and a change of filter.
+    QTest::keyClicks(open.lineEdit, QStringLiteral("v"));
+    QVERIFY(chooseItem(open.comboBox, QStringLiteral("Selected")));
+    QCOMPARE(shownNames(open.view), names("abby dave"));
+    QVERIFY(clickCheckBox(open.view, QStringLiteral("abby")));
+    QCOMPARE(dialog.selectedUserNames(), names("dave"));
+}
+
+void UserSelectDialogTest::groupMembers()
+{
+    const GroupInfo users = GroupInfo::getGroup(QStringLiteral("users"));
+    QVERIFY(!users.isEmpty());
+    // carol and dave have "users" as their primary group; "ghost" is no account.
+    UserSelectDialog dialog(users, names("ghost carol abby"));
+    OpenDialog open(&dialog);
+
+    QCOMPARE(dialog.selectedUserNames(), names("abby carol"));
+    QCOMPARE(dialog.selectedUserName(), QStringLiteral("abby"));
+
+    // A locked account cannot be ticked or unticked through the view.
+    QVERIFY(clickCheckBox(open.view, QStringLiteral("dave")));
+    QVERIFY(clickCheckBox(open.view, QStringLiteral("carol")));
+    QCOMPARE(dialog.selectedUserNames(), names("abby carol"));
+    QVERIFY(clickCheckBox(open.view, QStringLiteral("axb")));
+    QCOMPARE(dialog.selectedUserNames(), names("abby axb carol"));
+}
+
+void UserSelectDialogTest::singleSelectionWithoutCurrentRow()
+{
+    UserSelectDialog dialog(GroupInfo(), names("abby"));
+    OpenDialog open(&dialog);
+    dialog.setSingleSelectionMode(true);
+
+    QVERIFY(dialog.singleSelectionMode());
+    QVERIFY(!open.model->isSelectable());
+    QCOMPARE(shownCheckStates(open.view), repeated(ordinaryUsers.size(), QVariant()));
+    QCOMPARE(open.view->selectionMode(), QAbstractItemView::ExtendedSelection);
+
+    QVERIFY(!open.view->currentIndex().isValid());
+    QVERIFY(dialog.selectedUserName().isNull());
+    // Exactly one name, a null one: not the ticks, which have no check boxes now.
+    const QStringList selected = dialog.selectedUserNames();
+    QCOMPARE(selected.size(), 1);
+    QVERIFY(selected.first().isNull());
+}
+
+void UserSelectDialogTest::singleSelectionFollowsCurrentRow()
+{
+    UserSelectDialog dialog(GroupInfo(), names("abby"));
+    OpenDialog open(&dialog);
+    dialog.setSingleSelectionMode(true);
+    // Sorted by descending UID and narrowed by a search, so that the view's
+    // rows are not the model's.
+    open.view->sortByColumn(UserListModel::UidColumn, Qt::DescendingOrder);
+    QTest::keyClicks(open.lineEdit, QStringLiteral("a"));
+    QCOMPARE(shownNames(open.view), names("Crab axb a.b dave carol abby"));
+
+    QVERIFY(clickRow(open.view, QStringLiteral("axb")));
+    QCOMPARE(dialog.selectedUserName(), QStringLiteral("axb"));
+    QCOMPARE(dialog.selectedUserNames(), names("axb"));
+
+    QVERIFY(clickRow(open.view, QStringLiteral("carol")));
+    QCOMPARE(dialog.selectedUserName(), QStringLiteral("carol"));
+
+    // Back in the normal mode, the check boxes and the ticks return.
+    dialog.setSingleSelectionMode(false);
+    QVERIFY(!dialog.singleSelectionMode());
+    QVERIFY(open.model->isSelectable());
+    QCOMPARE(dialog.selectedUserNames(), names("abby"));
+    QCOMPARE(dialog.selectedUserName(), QStringLiteral("abby"));
+}
+
+void UserSelectDialogTest::doubleClick_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<int>("sortColumn");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("by name") << QString() << int(UserListModel::NameColumn) << QStringLiteral("carol");
+    QTest::newRow("after a search") << QStringLiteral("x") << int(UserListModel::NameColumn) << QStringLiteral("axb");
+    QTest::newRow("sorted by UID") << QString() << int(UserListModel::UidColumn) << QStringLiteral("Crab");
+}
+
+void UserSelectDialogTest::doubleClick()
+{
+    QFETCH(QString, search);
+    QFETCH(int, sortColumn);
+    QFETCH(QString, name);
+
+    UserSelectDialog dialog;
+    OpenDialog open(&dialog);
+    open.view->sortByColumn(sortColumn, Qt::DescendingOrder);
+    QTest::keyClicks(open.lineEdit, search);
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+
+    QVERIFY(doubleClickRow(open.view, name));
+    QCOMPARE(accepted.count(), 1);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.activatedUserName(), name);
+    // Picking is not ticking.
+    QVERIFY(dialog.selectedUserNames().isEmpty());
+}
+
+void UserSelectDialogTest::doubleClickWithoutRecord()
+{
+    UserSelectDialog dialog;
+    OpenDialog open(&dialog);
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+
+    // Where no row is: the view's signal would not come, so call the slot.
+    QVERIFY(QMetaObject::invokeMethod(&dialog, "on_usersTreeView_doubleClicked", Q_ARG(QModelIndex, QModelIndex())));
+    QCOMPARE(accepted.count(), 1);
+    QVERIFY(dialog.activatedUserName().isNull());
+
+    dialog.show();
+    QVERIFY(doubleClickRow(open.view, QStringLiteral("dave")));
+    dialog.show();
+    QVERIFY(QMetaObject::invokeMethod(&dialog, "on_usersTreeView_doubleClicked", Q_ARG(QModelIndex, QModelIndex())));
+    QCOMPARE(accepted.count(), 3);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.activatedUserName(), QStringLiteral("dave"));
+}
+
+void UserSelectDialogTest::buttons_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("result");
+
+    QTest::newRow("Ok") << int(QDialogButtonBox::Ok) << int(QDialog::Accepted);
+    QTest::newRow("Cancel") << int(QDialogButtonBox::Cancel) << int(QDialog::Rejected);
+}
+
+void UserSelectDialogTest::buttons()
+{
+    QFETCH(int, button);
+    QFETCH(int, result);
+
+    UserSelectDialog dialog;
+    OpenDialog open(&dialog);
+    QVERIFY(clickCheckBox(open.view, QStringLiteral("dave")));
+    QSignalSpy finished(&dialog, &QDialog::finished);
+
+    QTest::mouseClick(open.buttonBox->button(QDialogButtonBox::StandardButton(button)), Qt::LeftButton);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toInt(), result);
+    QVERIFY(!dialog.isVisible());
+    // Only a double-click picks an account; the ticks are the tool's to read or ignore.
+    QVERIFY(dialog.activatedUserName().isNull());
+    QCOMPARE(dialog.selectedUserNames(), names("dave"));
+}
+
+QTEST_MAIN(UserSelectDialogTest)
+
+#include "userselectdialogtest.moc"

@@ -1,0 +1,108 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#ifndef KELMOUSERSQT_GROUPSELECTDIALOG_H
+#define KELMOUSERSQT_GROUPSELECTDIALOG_H
+
+#include <KelmoUsersQt/kelmousersqt_export.h>
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class GroupListModel;
+class QModelIndex;
+class QSortFilterProxyModel;
+
+namespace Ui
+{
+class GroupSelectDialog;
+}
+
+/**
+ * @class GroupSelectDialog groupselectdialog.h <KelmoUsersQt/groupselectdialog.h>
+ *
+ * Lets the user pick local groups, for instance the groups of an account.
+ *
+ * The groups are rows of a GroupListModel, owned by the dialog, behind a
+ * sort-and-filter proxy: a combo box chooses the model's filter (which also
+ * clears the search field) and the search field keeps the rows whose name
+ * contains its text, taken literally and case-sensitively.
+ *
+ * In the normal mode every group has a check box; in the single-selection
+ * mode there are none and selectedGroupName() follows the current row. A
+ * double-click on a row picks that group and accepts the dialog at once.
+ *
+ * The dialog writes nothing: once it has been accepted, the tool reads
+ * selectedGroupNames(), selectedGroupName() or activatedGroupName() and
+ * stores the choice itself.
+ */
+class KELMOUSERSQT_EXPORT GroupSelectDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    /**
+     * Builds the dialog for choosing groups with @p primaryGroupName
+     * locked (an account's primary group, when its groups are chosen): its
+     * tick cannot be changed. The groups named in @p selectedNames start
+     * ticked. The filter starts at "All".
+     *
+     * @param parent the parent widget, or null
+     */
+    GroupSelectDialog(const QString &primaryGroupName, const QStringList &selectedNames, QWidget *parent = nullptr);
+
+    /**
+     * Builds the dialog with no group locked and nothing ticked.
+     *
+     * @param parent the parent widget, or null
+     */
+    explicit GroupSelectDialog(QWidget *parent = nullptr);
+
+    ~GroupSelectDialog() override;
+
+    /**
+     * Switches between the normal mode (check boxes) and the
+     * single-selection mode (none; selectedGroupName() follows the current
+     * row). Ticks are kept across the switch. The view's own selection mode
+     * stays as it is.
+     */
+    void setSingleSelectionMode(bool singleSelectionMode);
+
+    /// @return whether the dialog is in the single-selection mode
+    bool singleSelectionMode() const;
+
+    /**
+     * @return the name of the group last double-clicked, or a null string
+     *         when there was none
+     */
+    QString activatedGroupName() const;
+
+    /**
+     * @return in the single-selection mode the name of the current row's
+     *         group; otherwise the first of selectedGroupNames(). A null
+     *         string when there is none.
+     */
+    QString selectedGroupName() const;
+
+    /**
+     * @return the ticked names that are groups, in name order but for the
+     *         locked group, which comes first when ticked; in either mode: in the single-selection mode these are the ticks
+     *         given at construction, not the current row
+     */
+    QStringList selectedGroupNames() const;
+
+private Q_SLOTS:
+    KELMOUSERSQT_NO_EXPORT void on_groupsTreeView_doubleClicked(const QModelIndex &index);
+
+private:
+    Ui::GroupSelectDialog *ui;
+    GroupListModel *m_model;
+    QSortFilterProxyModel *m_proxyModel;
+    QString m_activatedGroupName;
+    bool m_singleSelectionMode;
+};
+
+#endif // KELMOUSERSQT_GROUPSELECTDIALOG_H

@@ -1,0 +1,110 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#ifndef KELMOUSERSQT_USERSELECTDIALOG_H
+#define KELMOUSERSQT_USERSELECTDIALOG_H
+
+#include <KelmoUsersQt/groupinfo.h>
+#include <KelmoUsersQt/kelmousersqt_export.h>
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QModelIndex;
+class QSortFilterProxyModel;
+class UserListModel;
+
+namespace Ui
+{
+class UserSelectDialog;
+}
+
+/**
+ * @class UserSelectDialog userselectdialog.h <KelmoUsersQt/userselectdialog.h>
+ *
+ * Lets the user pick local accounts, for instance the members of a group.
+ *
+ * The accounts are rows of a UserListModel, owned by the dialog, behind a
+ * sort-and-filter proxy: a combo box chooses the model's filter (which also
+ * clears the search field) and the search field keeps the rows whose name
+ * contains its text, taken literally and case-sensitively.
+ *
+ * In the normal mode every account has a check box and the result is the
+ * list of ticked names; in the single-selection mode there are no check
+ * boxes and the result is the account of the current row. A double-click
+ * on a row picks that account and accepts the dialog at once.
+ *
+ * The dialog writes nothing: once it has been accepted, the tool reads
+ * selectedUserNames(), selectedUserName() or activatedUserName() and
+ * stores the choice itself.
+ */
+class KELMOUSERSQT_EXPORT UserSelectDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    /**
+     * Builds the dialog for choosing the members of @p group. Accounts
+     * whose primary group is @p group are locked; the accounts named in
+     * @p selectedNames start ticked. The filter starts at "Ordinary".
+     *
+     * @param parent the parent widget, or null
+     */
+    UserSelectDialog(const GroupInfo &group, const QStringList &selectedNames, QWidget *parent = nullptr);
+
+    /**
+     * Builds the dialog for no particular group, with nothing ticked.
+     *
+     * @param parent the parent widget, or null
+     */
+    explicit UserSelectDialog(QWidget *parent = nullptr);
+
+    ~UserSelectDialog() override;
+
+    /**
+     * Switches between the normal mode (check boxes, the result is the
+     * ticked names) and the single-selection mode (no check boxes, the
+     * result is the current row). Ticks are kept across the switch. The
+     * view's own selection mode stays as it is.
+     */
+    void setSingleSelectionMode(bool singleSelectionMode);
+
+    /// @return whether the dialog is in the single-selection mode
+    bool singleSelectionMode() const;
+
+    /**
+     * @return the name of the account last double-clicked, or a null string
+     *         when there was none
+     */
+    QString activatedUserName() const;
+
+    /**
+     * @return in the single-selection mode the name of the current row's
+     *         account; otherwise the first ticked name. A null string when
+     *         there is none.
+     */
+    QString selectedUserName() const;
+
+    /**
+     * @return in the normal mode the ticked names that are accounts, in name
+     *         order; in the single-selection mode a list of exactly one
+     *         element, selectedUserName(), which is a null string when no
+     *         row is current
+     */
+    QStringList selectedUserNames() const;
+
+private Q_SLOTS:
+    KELMOUSERSQT_NO_EXPORT void on_usersTreeView_doubleClicked(const QModelIndex &index);
+
+private:
+    Ui::UserSelectDialog *ui;
+    UserListModel *m_model;
+    QSortFilterProxyModel *m_proxyModel;
+    QString m_activatedUserName;
+    bool m_singleSelectionMode;
+};
+
+#endif // KELMOUSERSQT_USERSELECTDIALOG_H

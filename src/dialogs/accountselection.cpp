@@ -1,0 +1,65 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#include "accountselection.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSortFilterProxyModel>
+#include <QTreeView>
+
+namespace AccountSelection
+{
+namespace
+{
+// Item data that is no int, or no item at all, shows every account.
+constexpr int allFilter = 0;
+
+int currentFilterValue(const QComboBox *comboBox)
+{
+    bool isInt = false;
+    const int filter = comboBox->currentData(Qt::UserRole).toInt(&isInt);
+    return isInt ? filter : allFilter;
+}
+}
+
+void addFilterItem(QComboBox *comboBox, const QString &text, int filter)
+{
+    comboBox->addItem(text, filter);
+}
+
+void connectForm(QDialog *dialog,
+                 const Form &form,
+                 QAbstractItemModel *model,
+                 QSortFilterProxyModel *proxy,
+                 int currentFilter,
+                 const std::function<void(int)> &setFilter)
+{
+    proxy->setSourceModel(model);
+    proxy->setFilterKeyColumn(0);
+    form.treeView->setModel(proxy);
+    // A sorting view starts with the header's default, descending order;
+    // names read top to bottom, as the model has them, are what people scan.
+    form.treeView->sortByColumn(0, Qt::AscendingOrder);
+
+    // Chosen before the handler is connected: the model already shows this filter.
+    form.filterComboBox->setCurrentIndex(form.filterComboBox->findData(currentFilter, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+
+    QObject::connect(form.filterComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), dialog, [form, setFilter] {
+        setFilter(currentFilterValue(form.filterComboBox));
+        form.treeView->resizeColumnToContents(0);
+        // A search typed for one filter would hide rows of the next one.
+        form.filterLineEdit->clear();
+    });
+    QObject::connect(form.filterLineEdit, &QLineEdit::textChanged, proxy, &QSortFilterProxyModel::setFilterFixedString);
+
+    form.treeView->resizeColumnToContents(0);
+}
+
+QString firstName(const QStringList &names)
+{
+    return names.isEmpty() ? QString() : names.first();
+}
+}

@@ -1,0 +1,78 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#ifndef KELMOUSERSQT_ACCOUNTSELECTION_H
+#define KELMOUSERSQT_ACCOUNTSELECTION_H
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QAbstractItemModel;
+class QComboBox;
+class QLineEdit;
+class QSortFilterProxyModel;
+class QTreeView;
+
+/**
+ * What UserSelectDialog and GroupSelectDialog have in common: a filter combo
+ * box that drives the model's filter, a search field that narrows the rows
+ * by name through a proxy, and a tree view of that proxy.
+ *
+ * Nothing here holds state, so both exported dialogs keep their own layout;
+ * each hands in its own widgets, model and filter values.
+ */
+namespace AccountSelection
+{
+/// The widgets of a selection form, whatever the form calls them.
+struct Form {
+    QComboBox *filterComboBox;
+    QLineEdit *filterLineEdit;
+    QTreeView *treeView;
+};
+
+/// Appends a filter item without icon, its filter value as int item data.
+void addFilterItem(QComboBox *comboBox, const QString &text, int filter);
+
+/**
+ * Puts @p proxy between @p model and the view, searching the name column
+ * for the literal text of the search field, shows the combo box item of
+ * @p currentFilter and then hands every change of the combo box's item to
+ * @p setFilter, with @p dialog as the connections' context.
+ */
+void connectForm(QDialog *dialog,
+                 const Form &form,
+                 QAbstractItemModel *model,
+                 QSortFilterProxyModel *proxy,
+                 int currentFilter,
+                 const std::function<void(int)> &setFilter);
+
+/// @return the first of @p names, or a null string when there is none
+QString firstName(const QStringList &names);
+
+/// @return the name of @p record, or a null string when there is none
+template<typename Record>
+QString nameOf(const Record *record)
+{
+    return record ? record->name() : QString();
+}
+
+/**
+ * Ends @p dialog as accepted, as a double-click on a row does, after storing
+ * the name of @p record, if there is one, in @p activatedName.
+ */
+template<typename Record>
+void activate(QDialog *dialog, const Record *record, QString &activatedName)
+{
+    if (record) {
+        activatedName = record->name();
+    }
+    dialog->accept();
+}
+}
+
+#endif // KELMOUSERSQT_ACCOUNTSELECTION_H

@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QTest>
+#include <QTimer>
 
 namespace
 {
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void doubleClickWithoutRecord();
     void buttons_data();
     void buttons();
+    void choosingGroupMembers();
 };
 
 void UserSelectDialogTest::init()
@@ -425,6 +427,32 @@ void UserSelectDialogTest::buttons()
     // Only a double-click picks an account; the ticks are the tool's to read or ignore.
     QVERIFY(dialog.activatedUserName().isNull());
     QCOMPARE(dialog.selectedUserNames(), names("dave"));
+}
+
+// A tool choosing the members of "staff": the dialog runs modally, the
+// person changes the ticks and presses Ok, the tool reads the names.
+void UserSelectDialogTest::choosingGroupMembers()
+{
+    const GroupInfo staff = GroupInfo::getGroup(QStringLiteral("staff"));
+    QCOMPARE(staff.users(), names("carol dave"));
+    UserSelectDialog dialog(staff, staff.users());
+
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        const auto choose = [&dialog] {
+            OpenDialog open(&dialog);
+            QVERIFY(clickCheckBox(open.view, QStringLiteral("dave")));
+            QVERIFY(chooseItem(open.comboBox, QStringLiteral("All")));
+            QVERIFY(clickCheckBox(open.view, QStringLiteral("root")));
+            QTest::mouseClick(open.buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        };
+        choose();
+        // Still open only when a step above failed: end the test, not hang it.
+        if (dialog.isVisible()) {
+            dialog.reject();
+        }
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QCOMPARE(dialog.selectedUserNames(), names("carol root"));
 }
 
 QTEST_MAIN(UserSelectDialogTest)

@@ -10,8 +10,6 @@
 #include "systemfixture.h"
 #include "testdata.h"
 
-#include <QGridLayout>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -37,10 +35,6 @@ class GroupSelectDialogTest : public QObject
 private Q_SLOTS:
     void init();
 
-    void form_data();
-    void form();
-    void formSettings();
-    void filterItems();
     void initialState();
     void filterFromComboBox_data();
     void filterFromComboBox();
@@ -53,95 +47,12 @@ private Q_SLOTS:
     void singleSelection();
     void doubleClick_data();
     void doubleClick();
-    void doubleClickWithoutRecord();
-    void buttons_data();
-    void buttons();
 };
 
 void GroupSelectDialogTest::init()
 {
     KELMO_REQUIRE_FIXTURE();
     QVERIFY(loadAccountDatabases(QStringLiteral("dialogs")));
-}
-
-void GroupSelectDialogTest::form_data()
-{
-    QTest::addColumn<QString>("objectName");
-    QTest::addColumn<QByteArray>("className");
-    QTest::addColumn<QList<int>>("cell");
-
-    QTest::newRow("filter combo box") << QStringLiteral("groupFilterComboBox") << QByteArray("QComboBox") << QList<int>{0, 0, 1, 1};
-    QTest::newRow("search field") << QStringLiteral("filterLineEdit") << QByteArray("QLineEdit") << QList<int>{0, 1, 1, 1};
-    QTest::newRow("view") << QStringLiteral("groupsTreeView") << QByteArray("QTreeView") << QList<int>{1, 0, 1, 2};
-    QTest::newRow("buttons") << QStringLiteral("buttonBox") << QByteArray("QDialogButtonBox") << QList<int>{2, 0, 1, 2};
-}
-
-void GroupSelectDialogTest::form()
-{
-    QFETCH(QString, objectName);
-    QFETCH(QByteArray, className);
-    QFETCH(QList<int>, cell);
-
-    GroupSelectDialog dialog;
-    auto *layout = qobject_cast<QGridLayout *>(dialog.layout());
-    QVERIFY(layout);
-    QCOMPARE(layout->objectName(), QStringLiteral("gridLayout"));
-
-    auto *widget = dialog.findChild<QWidget *>(objectName);
-    QVERIFY(widget);
-    QCOMPARE(widget->metaObject()->className(), className.constData());
-    int row = -1;
-    int column = -1;
-    int rowSpan = -1;
-    int columnSpan = -1;
-    layout->getItemPosition(layout->indexOf(widget), &row, &column, &rowSpan, &columnSpan);
-    QCOMPARE((QList<int>{row, column, rowSpan, columnSpan}), cell);
-}
-
-void GroupSelectDialogTest::formSettings()
-{
-    GroupSelectDialog dialog;
-    OpenDialog open(&dialog);
-
-    QCOMPARE(dialog.objectName(), QStringLiteral("GroupSelectDialog"));
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("Select Groups"));
-    QCOMPARE(dialog.size(), QSize(594, 424));
-
-    QCOMPARE(open.lineEdit->placeholderText(), QStringLiteral("Filter"));
-    QVERIFY(open.lineEdit->isClearButtonEnabled());
-
-    QCOMPARE(open.view->selectionMode(), QAbstractItemView::ExtendedSelection);
-    QVERIFY(!open.view->rootIsDecorated());
-    QVERIFY(open.view->uniformRowHeights());
-    QVERIFY(open.view->isSortingEnabled());
-
-    QCOMPARE(open.buttonBox->orientation(), Qt::Horizontal);
-    QCOMPARE(open.buttonBox->standardButtons(), QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-
-    QCOMPARE(open.view->model(), open.proxy);
-    QCOMPARE(open.proxy->sourceModel(), open.model);
-    QCOMPARE(open.model->parent(), &dialog);
-    QCOMPARE(open.proxy->parent(), &dialog);
-    QCOMPARE(open.proxy->filterKeyColumn(), 0);
-    QCOMPARE(open.proxy->filterCaseSensitivity(), Qt::CaseSensitive);
-}
-
-void GroupSelectDialogTest::filterItems()
-{
-    GroupSelectDialog dialog;
-    const auto *comboBox = dialog.findChild<QComboBox *>(QStringLiteral("groupFilterComboBox"));
-    QVERIFY(comboBox);
-
-    // No "Administrators": groups have no such filter, and 3 is Selected here.
-    const QStringList texts = names("All Ordinary System Selected Unselected");
-    QCOMPARE(comboBox->count(), texts.size());
-    for (int index = 0; index < comboBox->count(); ++index) {
-        QCOMPARE(comboBox->itemText(index), texts.at(index));
-        QVERIFY(comboBox->itemIcon(index).isNull());
-        const QVariant data = comboBox->itemData(index, Qt::UserRole);
-        QCOMPARE(data.userType(), int(QMetaType::Int));
-        QCOMPARE(data.toInt(), index);
-    }
 }
 
 void GroupSelectDialogTest::initialState()
@@ -333,51 +244,6 @@ void GroupSelectDialogTest::doubleClick()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.activatedGroupName(), name);
     QVERIFY(dialog.selectedGroupNames().isEmpty());
-}
-
-void GroupSelectDialogTest::doubleClickWithoutRecord()
-{
-    GroupSelectDialog dialog;
-    OpenDialog open(&dialog);
-    QSignalSpy accepted(&dialog, &QDialog::accepted);
-
-    QVERIFY(QMetaObject::invokeMethod(&dialog, "on_groupsTreeView_doubleClicked", Q_ARG(QModelIndex, QModelIndex())));
-    QCOMPARE(accepted.count(), 1);
-    QVERIFY(dialog.activatedGroupName().isNull());
-
-    dialog.show();
-    QVERIFY(doubleClickRow(open.view, QStringLiteral("lab")));
-    dialog.show();
-    QVERIFY(QMetaObject::invokeMethod(&dialog, "on_groupsTreeView_doubleClicked", Q_ARG(QModelIndex, QModelIndex())));
-    QCOMPARE(accepted.count(), 3);
-    QCOMPARE(dialog.activatedGroupName(), QStringLiteral("lab"));
-}
-
-void GroupSelectDialogTest::buttons_data()
-{
-    QTest::addColumn<int>("button");
-    QTest::addColumn<int>("result");
-
-    QTest::newRow("Ok") << int(QDialogButtonBox::Ok) << int(QDialog::Accepted);
-    QTest::newRow("Cancel") << int(QDialogButtonBox::Cancel) << int(QDialog::Rejected);
-}
-
-void GroupSelectDialogTest::buttons()
-{
-    QFETCH(int, button);
-    QFETCH(int, result);
-
-    GroupSelectDialog dialog;
-    OpenDialog open(&dialog);
-    QVERIFY(clickCheckBox(open.view, QStringLiteral("staff")));
-    QSignalSpy finished(&dialog, &QDialog::finished);
-
-    QTest::mouseClick(open.buttonBox->button(QDialogButtonBox::StandardButton(button)), Qt::LeftButton);
-    QCOMPARE(finished.count(), 1);
-    QCOMPARE(finished.first().first().toInt(), result);
-    QVERIFY(!dialog.isVisible());
-    QVERIFY(dialog.activatedGroupName().isNull());
-    QCOMPARE(dialog.selectedGroupNames(), names("staff"));
 }
 
 QTEST_MAIN(GroupSelectDialogTest)

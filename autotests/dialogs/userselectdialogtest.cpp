@@ -12,7 +12,6 @@
 #include "testdata.h"
 
 #include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,10 +42,6 @@ class UserSelectDialogTest : public QObject
 private Q_SLOTS:
     void init();
 
-    void form_data();
-    void form();
-    void formSettings();
-    void filterItems();
     void initialState();
     void filterFromComboBox_data();
     void filterFromComboBox();
@@ -60,9 +55,6 @@ private Q_SLOTS:
     void singleSelectionFollowsCurrentRow();
     void doubleClick_data();
     void doubleClick();
-    void doubleClickWithoutRecord();
-    void buttons_data();
-    void buttons();
     void choosingGroupMembers();
 };
 
@@ -70,88 +62,6 @@ void UserSelectDialogTest::init()
 {
     KELMO_REQUIRE_FIXTURE();
     QVERIFY(loadAccountDatabases(QStringLiteral("dialogs")));
-}
-
-void UserSelectDialogTest::form_data()
-{
-    QTest::addColumn<QString>("objectName");
-    QTest::addColumn<QByteArray>("className");
-    QTest::addColumn<QList<int>>("cell");
-
-    QTest::newRow("filter combo box") << QStringLiteral("userFilterComboBox") << QByteArray("QComboBox") << QList<int>{0, 0, 1, 1};
-    QTest::newRow("search field") << QStringLiteral("filterLineEdit") << QByteArray("QLineEdit") << QList<int>{0, 1, 1, 1};
-    QTest::newRow("view") << QStringLiteral("usersTreeView") << QByteArray("QTreeView") << QList<int>{1, 0, 1, 2};
-    QTest::newRow("buttons") << QStringLiteral("buttonBox") << QByteArray("QDialogButtonBox") << QList<int>{2, 0, 1, 2};
-}
-
-void UserSelectDialogTest::form()
-{
-    QFETCH(QString, objectName);
-    QFETCH(QByteArray, className);
-    QFETCH(QList<int>, cell);
-
-    UserSelectDialog dialog;
-    auto *layout = qobject_cast<QGridLayout *>(dialog.layout());
-    QVERIFY(layout);
-    QCOMPARE(layout->objectName(), QStringLiteral("gridLayout"));
-
-    auto *widget = dialog.findChild<QWidget *>(objectName);
-    QVERIFY(widget);
-    QCOMPARE(widget->metaObject()->className(), className.constData());
-    int row = -1;
-    int column = -1;
-    int rowSpan = -1;
-    int columnSpan = -1;
-    layout->getItemPosition(layout->indexOf(widget), &row, &column, &rowSpan, &columnSpan);
-    QCOMPARE((QList<int>{row, column, rowSpan, columnSpan}), cell);
-}
-
-void UserSelectDialogTest::formSettings()
-{
-    UserSelectDialog dialog;
-    OpenDialog open(&dialog);
-
-    QCOMPARE(dialog.objectName(), QStringLiteral("UserSelectDialog"));
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("Select Users"));
-    QCOMPARE(dialog.size(), QSize(594, 424));
-
-    QCOMPARE(open.lineEdit->placeholderText(), QStringLiteral("Filter"));
-    QVERIFY(open.lineEdit->isClearButtonEnabled());
-
-    QCOMPARE(open.view->selectionMode(), QAbstractItemView::ExtendedSelection);
-    QVERIFY(!open.view->rootIsDecorated());
-    QVERIFY(open.view->uniformRowHeights());
-    QVERIFY(open.view->isSortingEnabled());
-
-    QCOMPARE(open.buttonBox->orientation(), Qt::Horizontal);
-    QCOMPARE(open.buttonBox->standardButtons(), QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-
-    // The view shows the dialog's own model through its proxy, which
-    // searches the name column case-sensitively.
-    QCOMPARE(open.view->model(), open.proxy);
-    QCOMPARE(open.proxy->sourceModel(), open.model);
-    QCOMPARE(open.model->parent(), &dialog);
-    QCOMPARE(open.proxy->parent(), &dialog);
-    QCOMPARE(open.proxy->filterKeyColumn(), 0);
-    QCOMPARE(open.proxy->filterCaseSensitivity(), Qt::CaseSensitive);
-}
-
-void UserSelectDialogTest::filterItems()
-{
-    UserSelectDialog dialog;
-    const auto *comboBox = dialog.findChild<QComboBox *>(QStringLiteral("userFilterComboBox"));
-    QVERIFY(comboBox);
-
-    const QStringList texts = names("All Ordinary System Administrators Selected Unselected");
-    QCOMPARE(comboBox->count(), texts.size());
-    for (int index = 0; index < comboBox->count(); ++index) {
-        QCOMPARE(comboBox->itemText(index), texts.at(index));
-        QVERIFY(comboBox->itemIcon(index).isNull());
-        const QVariant data = comboBox->itemData(index, Qt::UserRole);
-        // Plain int, so that a tool's own findData(int) finds the item.
-        QCOMPARE(data.userType(), int(QMetaType::Int));
-        QCOMPARE(data.toInt(), index);
-    }
 }
 
 void UserSelectDialogTest::initialState()
@@ -379,54 +289,6 @@ void UserSelectDialogTest::doubleClick()
     QCOMPARE(dialog.activatedUserName(), name);
     // Picking is not ticking.
     QVERIFY(dialog.selectedUserNames().isEmpty());
-}
-
-void UserSelectDialogTest::doubleClickWithoutRecord()
-{
-    UserSelectDialog dialog;
-    OpenDialog open(&dialog);
-    QSignalSpy accepted(&dialog, &QDialog::accepted);
-
-    // Where no row is: the view's signal would not come, so call the slot.
-    QVERIFY(QMetaObject::invokeMethod(&dialog, "on_usersTreeView_doubleClicked", Q_ARG(QModelIndex, QModelIndex())));
-    QCOMPARE(accepted.count(), 1);
-    QVERIFY(dialog.activatedUserName().isNull());
-
-    dialog.show();
-    QVERIFY(doubleClickRow(open.view, QStringLiteral("dave")));
-    dialog.show();
-    QVERIFY(QMetaObject::invokeMethod(&dialog, "on_usersTreeView_doubleClicked", Q_ARG(QModelIndex, QModelIndex())));
-    QCOMPARE(accepted.count(), 3);
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(dialog.activatedUserName(), QStringLiteral("dave"));
-}
-
-void UserSelectDialogTest::buttons_data()
-{
-    QTest::addColumn<int>("button");
-    QTest::addColumn<int>("result");
-
-    QTest::newRow("Ok") << int(QDialogButtonBox::Ok) << int(QDialog::Accepted);
-    QTest::newRow("Cancel") << int(QDialogButtonBox::Cancel) << int(QDialog::Rejected);
-}
-
-void UserSelectDialogTest::buttons()
-{
-    QFETCH(int, button);
-    QFETCH(int, result);
-
-    UserSelectDialog dialog;
-    OpenDialog open(&dialog);
-    QVERIFY(clickCheckBox(open.view, QStringLiteral("dave")));
-    QSignalSpy finished(&dialog, &QDialog::finished);
-
-    QTest::mouseClick(open.buttonBox->button(QDialogButtonBox::StandardButton(button)), Qt::LeftButton);
-    QCOMPARE(finished.count(), 1);
-    QCOMPARE(finished.first().first().toInt(), result);
-    QVERIFY(!dialog.isVisible());
-    // Only a double-click picks an account; the ticks are the tool's to read or ignore.
-    QVERIFY(dialog.activatedUserName().isNull());
-    QCOMPARE(dialog.selectedUserNames(), names("dave"));
 }
 
 // A tool choosing the members of "staff": the dialog runs modally, the

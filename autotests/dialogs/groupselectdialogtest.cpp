@@ -22,7 +22,7 @@ const QStringList ordinaryGroups = names("Crab Lab a.b abby axb kelmo-admin lab 
 
 struct OpenDialog : OpenSelectDialog<GroupSelectDialog, GroupListModel> {
     explicit OpenDialog(GroupSelectDialog *dialog)
-        : OpenSelectDialog(dialog, "groupFilterComboBox", "groupsTreeView")
+        : OpenSelectDialog(dialog, QStringLiteral("groupFilterComboBox"), QStringLiteral("groupsTreeView"))
     {
     }
 };

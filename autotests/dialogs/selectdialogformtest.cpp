@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -92,39 +93,21 @@ void addKindRows()
     }
 }
 
-// A shown dialog with testers on its model and proxy.
-class OpenDialog
-{
-public:
+// A shown dialog of either kind, owned here, with testers on its model and proxy.
+struct OpenDialog : OpenSelectDialog<QDialog, QAbstractItemModel> {
     explicit OpenDialog(const DialogKind &kind)
-        : dialog(kind.create())
-        , comboBox(dialog->findChild<QComboBox *>(kind.comboBoxName))
-        , lineEdit(dialog->findChild<QLineEdit *>(QStringLiteral("filterLineEdit")))
-        , view(dialog->findChild<QTreeView *>(kind.viewName))
-        , buttonBox(dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox")))
-        , proxy(dialog->findChild<QSortFilterProxyModel *>())
+        : OpenDialog(std::unique_ptr<QDialog>(kind.create()), kind)
     {
-        if (!comboBox || !lineEdit || !view || !buttonBox || !proxy || !proxy->sourceModel()) {
-            qFatal("%s lacks a widget or model of the selection form", kind.className);
-        }
-        m_modelTester = std::make_unique<QAbstractItemModelTester>(proxy->sourceModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-        m_proxyTester = std::make_unique<QAbstractItemModelTester>(proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
-        dialog->show();
-        if (!QTest::qWaitForWindowExposed(dialog.get())) {
-            qFatal("%s was not shown", kind.className);
-        }
     }
 
-    std::unique_ptr<QDialog> dialog;
-    QComboBox *comboBox;
-    QLineEdit *lineEdit;
-    QTreeView *view;
-    QDialogButtonBox *buttonBox;
-    QSortFilterProxyModel *proxy;
-
 private:
-    std::unique_ptr<QAbstractItemModelTester> m_modelTester;
-    std::unique_ptr<QAbstractItemModelTester> m_proxyTester;
+    OpenDialog(std::unique_ptr<QDialog> created, const DialogKind &kind)
+        : OpenSelectDialog(created.get(), kind.comboBoxName, kind.viewName)
+        , m_dialog(std::move(created))
+    {
+    }
+
+    std::unique_ptr<QDialog> m_dialog;
 };
 }
 
@@ -223,9 +206,9 @@ void SelectDialogFormTest::formSettings()
     // The view shows the dialog's own model through its proxy, which
     // searches the name column case-sensitively.
     QCOMPARE(open.view->model(), open.proxy);
-    QCOMPARE(open.proxy->parent(), open.dialog.get());
-    QCOMPARE(open.proxy->sourceModel()->metaObject()->className(), dialogKind.modelClassName);
-    QCOMPARE(open.proxy->sourceModel()->parent(), open.dialog.get());
+    QCOMPARE(open.proxy->parent(), open.dialog);
+    QCOMPARE(open.model->metaObject()->className(), dialogKind.modelClassName);
+    QCOMPARE(open.model->parent(), open.dialog);
     QCOMPARE(open.proxy->filterKeyColumn(), 0);
     QCOMPARE(open.proxy->filterCaseSensitivity(), Qt::CaseSensitive);
 }
@@ -277,15 +260,15 @@ void SelectDialogFormTest::buttons()
     OpenDialog open(dialogKind);
     QVERIFY(chooseItem(open.comboBox, QStringLiteral("All")));
     QVERIFY(clickCheckBox(open.view, dialogKind.rowName));
-    QSignalSpy finished(open.dialog.get(), &QDialog::finished);
+    QSignalSpy finished(open.dialog, &QDialog::finished);
 
     QTest::mouseClick(open.buttonBox->button(QDialogButtonBox::StandardButton(button)), Qt::LeftButton);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first().first().toInt(), result);
     QVERIFY(!open.dialog->isVisible());
     // Only a double-click picks a row; the ticks are the tool's to read or ignore.
-    QVERIFY(dialogKind.activatedName(open.dialog.get()).isNull());
-    QCOMPARE(dialogKind.selectedNames(open.dialog.get()), QStringList{dialogKind.rowName});
+    QVERIFY(dialogKind.activatedName(open.dialog).isNull());
+    QCOMPARE(dialogKind.selectedNames(open.dialog), QStringList{dialogKind.rowName});
 }
 
 void SelectDialogFormTest::doubleClickWithoutRecord_data()
@@ -299,7 +282,7 @@ void SelectDialogFormTest::doubleClickWithoutRecord()
     QFETCH(QString, kind);
     const DialogKind dialogKind = ::kind(kind);
     OpenDialog open(dialogKind);
-    QDialog *dialog = open.dialog.get();
+    QDialog *dialog = open.dialog;
     QSignalSpy accepted(dialog, &QDialog::accepted);
 
     // Where no row is: the view's signal would not come, so call the slot.

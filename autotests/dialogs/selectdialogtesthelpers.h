@@ -141,14 +141,14 @@ template<typename Dialog, typename Model>
 class OpenSelectDialog
 {
 public:
-    OpenSelectDialog(Dialog *dialog, const char *comboBoxName, const char *viewName)
+    OpenSelectDialog(Dialog *dialog, const QString &comboBoxName, const QString &viewName)
         : dialog(dialog)
-        , comboBox(dialog->template findChild<QComboBox *>(QLatin1String(comboBoxName)))
+        , comboBox(dialog->template findChild<QComboBox *>(comboBoxName))
         , lineEdit(dialog->template findChild<QLineEdit *>(QStringLiteral("filterLineEdit")))
-        , view(dialog->template findChild<QTreeView *>(QLatin1String(viewName)))
+        , view(dialog->template findChild<QTreeView *>(viewName))
         , buttonBox(dialog->template findChild<QDialogButtonBox *>(QStringLiteral("buttonBox")))
-        , model(dialog->template findChild<Model *>())
         , proxy(dialog->template findChild<QSortFilterProxyModel *>())
+        , model(proxy ? qobject_cast<Model *>(proxy->sourceModel()) : nullptr)
     {
         if (!comboBox || !lineEdit || !view || !buttonBox || !model || !proxy) {
             qFatal("%s lacks a widget or model of the selection form", dialog->metaObject()->className());
@@ -166,8 +166,8 @@ public:
     QLineEdit *lineEdit;
     QTreeView *view;
     QDialogButtonBox *buttonBox;
-    Model *model;
     QSortFilterProxyModel *proxy;
+    Model *model;
 
 private:
     std::unique_ptr<QAbstractItemModelTester> m_modelTester;

@@ -29,7 +29,7 @@ const QStringList systemUsers = names("backup daemon nobody root sabot");
 
 struct OpenDialog : OpenSelectDialog<UserSelectDialog, UserListModel> {
     explicit OpenDialog(UserSelectDialog *dialog)
-        : OpenSelectDialog(dialog, "userFilterComboBox", "usersTreeView")
+        : OpenSelectDialog(dialog, QStringLiteral("userFilterComboBox"), QStringLiteral("usersTreeView"))
     {
     }
 };

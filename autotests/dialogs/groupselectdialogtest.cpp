@@ -66,6 +66,7 @@ void GroupSelectDialogTest::initialState()
     QCOMPARE(shownNames(open.view), allGroups);
     QCOMPARE(shownCheckStates(open.view), repeated(allGroups.size(), Qt::Unchecked));
     QVERIFY(open.lineEdit->text().isEmpty());
+    QVERIFY(columnFitsContents(open.view, 0));
 
     QVERIFY(!dialog.singleSelectionMode());
     QVERIFY(dialog.selectedGroupNames().isEmpty());
@@ -113,6 +114,15 @@ void GroupSelectDialogTest::filterItemWithoutNumberShowsAll()
     QVERIFY(chooseItem(open.comboBox, QStringLiteral("System")));
     QVERIFY(chooseItem(open.comboBox, QStringLiteral("Added by a tool")));
     QCOMPARE(open.model->filter(), GroupListModel::All);
+    QCOMPARE(shownNames(open.view), allGroups);
+
+    // A tool that empties the combo box leaves no current item (index -1).
+    QVERIFY(chooseItem(open.comboBox, QStringLiteral("System")));
+    QTest::keyClicks(open.lineEdit, QStringLiteral("a"));
+    open.comboBox->clear();
+    QCOMPARE(open.comboBox->currentIndex(), -1);
+    QCOMPARE(open.model->filter(), GroupListModel::All);
+    QVERIFY(open.lineEdit->text().isEmpty());
     QCOMPARE(shownNames(open.view), allGroups);
 }
 

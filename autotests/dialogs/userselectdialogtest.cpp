@@ -75,6 +75,7 @@ void UserSelectDialogTest::initialState()
     QCOMPARE(shownNames(open.view), ordinaryUsers);
     QCOMPARE(shownCheckStates(open.view), repeated(ordinaryUsers.size(), Qt::Unchecked));
     QVERIFY(open.lineEdit->text().isEmpty());
+    QVERIFY(columnFitsContents(open.view, 0));
 
     QVERIFY(!dialog.singleSelectionMode());
     QVERIFY(dialog.selectedUserNames().isEmpty());
@@ -126,6 +127,15 @@ void UserSelectDialogTest::filterItemWithoutNumberShowsAll()
     QVERIFY(chooseItem(open.comboBox, QStringLiteral("System")));
     QVERIFY(chooseItem(open.comboBox, QStringLiteral("Added by a tool")));
     QCOMPARE(open.model->filter(), UserListModel::All);
+    QCOMPARE(shownNames(open.view), allUsers);
+
+    // A tool that empties the combo box leaves no current item (index -1).
+    QVERIFY(chooseItem(open.comboBox, QStringLiteral("System")));
+    QTest::keyClicks(open.lineEdit, QStringLiteral("a"));
+    open.comboBox->clear();
+    QCOMPARE(open.comboBox->currentIndex(), -1);
+    QCOMPARE(open.model->filter(), UserListModel::All);
+    QVERIFY(open.lineEdit->text().isEmpty());
     QCOMPARE(shownNames(open.view), allUsers);
 }
 

@@ -88,9 +88,12 @@ public:
     QString selectedGroupName() const;
 
     /**
-     * @return the ticked names that are groups, in name order but for the
-     *         locked group, which comes first when ticked; in either mode: in the single-selection mode these are the ticks
-     *         given at construction, not the current row
+     * @return in either mode, the ticked names that are groups, in name
+     *         order except for the locked group, which comes first when
+     *         ticked. In the single-selection mode, which has no check
+     *         boxes, these are the ticks as they stood when that mode was
+     *         switched on (those given at construction unless changed
+     *         before), not the current row.
      */
     QStringList selectedGroupNames() const;
 

@@ -3,8 +3,8 @@
 #
 # Test support for tests that read the system's account and configuration
 # files: the KelmoTestSupport library (SystemFixture, WarningCapture, the
-# fixture data of data/, and toolOutput for tests that read what nm or
-# objdump print) and
+# fixture data of data/, AccountGenerator for databases of any size, and
+# toolOutput for tests that read what nm or objdump print) and
 # kelmo_run_in_fixture(), which makes CTest start a test through nsrun.
 
 if(NOT TARGET Qt5::Test)
@@ -12,6 +12,7 @@ if(NOT TARGET Qt5::Test)
 endif()
 
 add_library(KelmoTestSupport STATIC
+    "${CMAKE_CURRENT_LIST_DIR}/accountgenerator.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/systemfixture.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/testdata.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/tooloutput.cpp"

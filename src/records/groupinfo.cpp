@@ -5,6 +5,8 @@
 
 #include <KelmoUsersQt/groupinfo.h>
 
+#include "lookupsnapshot.h"
+
 #include <QtGlobal>
 
 #include <grp.h>
@@ -15,6 +17,11 @@ namespace
 {
 const char passwdPath[] = "/etc/passwd";
 const char groupPath[] = "/etc/group";
+
+void warnNoGroupNamed(const QString &name)
+{
+    qWarning("GroupInfo: unable to find group entry by name: %s", name.toLocal8Bit().constData());
+}
 }
 
 GroupInfo::GroupInfo()
@@ -97,13 +104,32 @@ void GroupInfo::addPrimaryMembers(const QHash<unsigned int, QStringList> &primar
 
 GroupInfo GroupInfo::getGroup(const QString &name)
 {
+    LookupSnapshot *snapshot = LookupSnapshot::current();
+    if (snapshot) {
+        if (const std::optional<GroupInfo> *known = snapshot->groupNamed(name)) {
+            if (!*known) {
+                warnNoGroupNamed(name);
+                return GroupInfo();
+            }
+            return **known;
+        }
+    }
+
     group *entry = getgrnam(name.toLatin1().constData());
     if (!entry) {
-        qWarning("GroupInfo: unable to find group entry by name: %s", name.toLocal8Bit().constData());
+        warnNoGroupNamed(name);
+        if (snapshot) {
+            snapshot->rememberGroupNamed(name, std::nullopt);
+        }
         return GroupInfo();
     }
     GroupInfo record = getGroup(entry);
     record.addPrimaryMembers(getPrimaryGroups());
+    // Without the primary-group table the record lacks its primary members,
+    // and the next lookup must try "/etc/passwd" (and warn) again.
+    if (snapshot && snapshot->primaryGroups()) {
+        snapshot->rememberGroupNamed(name, record);
+    }
     return record;
 }
 
@@ -139,6 +165,11 @@ QList<GroupInfo> GroupInfo::getGroups()
 
 QHash<unsigned int, QStringList> GroupInfo::getPrimaryGroups()
 {
+    LookupSnapshot *snapshot = LookupSnapshot::current();
+    if (snapshot && snapshot->primaryGroups()) {
+        return *snapshot->primaryGroups();
+    }
+
     QHash<unsigned int, QStringList> primaryGroups;
     FILE *file = fopen(passwdPath, "r");
     if (!file) {
@@ -149,5 +180,8 @@ QHash<unsigned int, QStringList> GroupInfo::getPrimaryGroups()
         primaryGroups[entry->pw_gid].append(QString::fromLatin1(entry->pw_name));
     }
     fclose(file);
+    if (snapshot) {
+        snapshot->rememberPrimaryGroups(primaryGroups);
+    }
     return primaryGroups;
 }

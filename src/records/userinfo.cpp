@@ -5,6 +5,8 @@
 
 #include <KelmoUsersQt/userinfo.h>
 
+#include "lookupsnapshot.h"
+
 #include <QtGlobal>
 
 #include <grp.h>
@@ -12,11 +14,33 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <optional>
+
 namespace
 {
 const char passwdPath[] = "/etc/passwd";
 const char adminGroupName[] = "kelmo-admin";
 const int initialGroupCount = 16;
+
+// The name of the group entry of @p gid, or nothing when it has none.
+std::optional<QString> groupNameOf(gid_t gid)
+{
+    LookupSnapshot *snapshot = LookupSnapshot::current();
+    if (snapshot) {
+        if (const std::optional<QString> *known = snapshot->groupNameOf(gid)) {
+            return *known;
+        }
+    }
+    const group *entry = getgrgid(gid);
+    std::optional<QString> name;
+    if (entry) {
+        name = QString::fromLatin1(entry->gr_name);
+    }
+    if (snapshot) {
+        snapshot->rememberGroupNameOf(gid, name);
+    }
+    return name;
+}
 }
 
 UserInfo::UserInfo()
@@ -105,8 +129,7 @@ void UserInfo::readEntry(passwd *entry)
 {
     m_uid = entry->pw_uid;
     m_gid = entry->pw_gid;
-    const group *primaryEntry = getgrgid(entry->pw_gid);
-    const QString primaryGroupName = primaryEntry ? QString::fromLatin1(primaryEntry->gr_name) : QString();
+    const QString primaryGroupName = groupNameOf(entry->pw_gid).value_or(QString());
     m_gecos = QString::fromUtf8(entry->pw_gecos);
     m_home = QString::fromLatin1(entry->pw_dir);
     m_shell = QString::fromLatin1(entry->pw_shell);
@@ -149,6 +172,10 @@ QList<UserInfo> UserInfo::getUsers()
         qWarning("UserInfo: unable to open %s", passwdPath);
         return users;
     }
+    // One snapshot of the group lookups for all records: each group is then
+    // built once, from one read of the primary-group table, and every record
+    // shares its member list.
+    LookupSnapshot snapshot;
     while (passwd *entry = fgetpwent(file)) {
         users.append(getUser(entry));
     }
@@ -187,9 +214,9 @@ QList<GroupInfo> UserInfo::getUserGroups(passwd *entry)
 
     groups.reserve(count);
     for (int i = 0; i < count; ++i) {
-        const group *groupEntry = getgrgid(gids[i]);
-        if (groupEntry) {
-            groups.append(GroupInfo::getGroup(QString::fromLatin1(groupEntry->gr_name)));
+        const std::optional<QString> name = groupNameOf(gids[i]);
+        if (name) {
+            groups.append(GroupInfo::getGroup(*name));
         }
     }
     free(gids);

@@ -1,0 +1,323 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+// Enumerating every account answers each group lookup once for all
+// records. These tests hold that to the record-by-record algorithm, on
+// small databases full of awkward cases and on ten thousand accounts.
+
+#include <KelmoUsersQt/grouplistmodel.h>
+#include <KelmoUsersQt/userinfo.h>
+#include <KelmoUsersQt/userlistmodel.h>
+
+#include "accountgenerator.h"
+#include "systemfixture.h"
+#include "testdata.h"
+#include "warningcapture.h"
+
+#include <QTest>
+
+#include <memory>
+
+#include <pwd.h>
+#include <stdio.h>
+
+namespace
+{
+const int manyAccounts = 10000;
+
+QString describe(const GroupInfo &group)
+{
+    return QStringLiteral("%1:%2:[%3]").arg(group.name()).arg(group.gid()).arg(group.users().join(QLatin1Char(',')));
+}
+
+// Every field, so that one comparison of two lists shows the first record
+// that differs and how.
+QString describe(const UserInfo &user)
+{
+    QStringList groups;
+    for (const GroupInfo &group : user.groups()) {
+        groups.append(describe(group));
+    }
+    return QStringLiteral("%1 uid %2 gid %3 gecos '%4' home '%5' shell '%6' admin %7 primary %8 groups %9")
+        .arg(user.name())
+        .arg(user.uid())
+        .arg(user.gid())
+        .arg(user.gecos(), user.home(), user.shell())
+        .arg(user.isKelmoAdmin())
+        .arg(describe(user.primaryGroup()), groups.join(QLatin1Char(' ')));
+}
+
+QStringList describe(const QList<UserInfo> &users)
+{
+    QStringList lines;
+    for (const UserInfo &user : users) {
+        lines.append(describe(user));
+    }
+    return lines;
+}
+
+// The enumeration as the record lookups define it: each line of
+// /etc/passwd through the single-entry lookup, which reads the databases
+// afresh for every group.
+QList<UserInfo> usersRecordByRecord()
+{
+    QList<UserInfo> users;
+    FILE *file = fopen("/etc/passwd", "r");
+    if (!file) {
+        return users;
+    }
+    while (passwd *entry = fgetpwent(file)) {
+        users.append(UserInfo::getUser(entry));
+    }
+    fclose(file);
+    return users;
+}
+
+QByteArray withoutLinesOf(const QByteArray &content, const QByteArray &name)
+{
+    QByteArrayList kept;
+    for (const QByteArray &line : content.split('\n')) {
+        if (!line.startsWith(name + ':')) {
+            kept.append(line);
+        }
+    }
+    return kept.join('\n');
+}
+
+QStringList rowNames(const QAbstractItemModel &model)
+{
+    QStringList names;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        names.append(model.index(row, 0).data().toString());
+    }
+    return names;
+}
+
+const AccountGenerator &manyAccountsDatabase()
+{
+    // Few groups and one membership each: every account costs a getgrouplist()
+    // over the whole group file, and the test must stay quick.
+    static const AccountGenerator generator(manyAccounts, 20, 1, AccountGenerator::SharedPrimaryGroup);
+    return generator;
+}
+}
+
+class AccountScaleTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void enumerationMatchesRecordByRecord_data();
+    void enumerationMatchesRecordByRecord();
+    void membersListedOncePerGroup();
+    void separateEnumerationsReadAnew();
+    void loadsManyAccounts();
+    void filtersManyAccounts_data();
+    void filtersManyAccounts();
+    void filtersManyGroups_data();
+    void filtersManyGroups();
+
+private:
+    std::unique_ptr<UserListModel> m_userModel;
+    std::unique_ptr<GroupListModel> m_groupModel;
+    QStringList m_loadWarnings;
+};
+
+void AccountScaleTest::initTestCase()
+{
+    KELMO_REQUIRE_FIXTURE();
+    // One load for all the tests of many accounts: it is the slow part.
+    QVERIFY(manyAccountsDatabase().install());
+    WarningCapture capture;
+    m_userModel = std::make_unique<UserListModel>(GroupInfo::getGroup(QStringLiteral("team00000")), QStringList());
+    m_groupModel = std::make_unique<GroupListModel>();
+    m_loadWarnings = capture.warnings();
+}
+
+void AccountScaleTest::init()
+{
+    QVERIFY(SystemFixture::reset());
+}
+
+void AccountScaleTest::enumerationMatchesRecordByRecord_data()
+{
+    QTest::addColumn<QByteArray>("passwd");
+    QTest::addColumn<QByteArray>("group");
+    QTest::addColumn<bool>("groupReadable");
+
+    const QByteArray snapshotPasswd = testData(QStringLiteral("records/snapshot/passwd"));
+    const QByteArray snapshotGroup = testData(QStringLiteral("records/snapshot/group"));
+    QTest::newRow("record fixture") << testData(QStringLiteral("records/passwd")) << testData(QStringLiteral("records/group")) << true;
+    QTest::newRow("duplicates and missing groups") << snapshotPasswd << snapshotGroup << true;
+    // Each record warns once for the missing group, as it did alone.
+    QTest::newRow("no kelmo-admin") << snapshotPasswd << withoutLinesOf(snapshotGroup, "kelmo-admin") << true;
+    QTest::newRow("group file unreadable") << snapshotPasswd << snapshotGroup << false;
+
+    const AccountGenerator spread(150, 15, 3, AccountGenerator::SpreadPrimaryGroups);
+    QTest::newRow("generated, primary groups among the teams") << spread.passwd() << spread.group() << true;
+    const AccountGenerator own(150, 15, 3, AccountGenerator::OwnPrimaryGroups);
+    QTest::newRow("generated, own primary groups") << own.passwd() << own.group() << true;
+    const AccountGenerator shared(150, 15, 3, AccountGenerator::SharedPrimaryGroup);
+    QTest::newRow("generated, one shared primary group") << shared.passwd() << shared.group() << true;
+}
+
+void AccountScaleTest::enumerationMatchesRecordByRecord()
+{
+    QFETCH(QByteArray, passwd);
+    QFETCH(QByteArray, group);
+    QFETCH(bool, groupReadable);
+    QVERIFY(SystemFixture::writePasswd(passwd));
+    QVERIFY(SystemFixture::writeGroup(group));
+    QVERIFY(SystemFixture::setReadable(SystemFixture::Group, groupReadable));
+
+    QStringList expectedWarnings;
+    QList<UserInfo> expected;
+    {
+        WarningCapture capture;
+        expected = usersRecordByRecord();
+        expectedWarnings = capture.warnings();
+    }
+    QVERIFY(!expected.isEmpty());
+
+    WarningCapture capture;
+    const QList<UserInfo> users = UserInfo::getUsers();
+    QCOMPARE(describe(users), describe(expected));
+    QCOMPARE(capture.warnings(), expectedWarnings);
+}
+
+void AccountScaleTest::membersListedOncePerGroup()
+{
+    // Ten thousand records that each copied the member list of a group of
+    // ten thousand would hold a hundred million names.
+    QVERIFY(AccountGenerator(200, 10, 2, AccountGenerator::SharedPrimaryGroup).install());
+    const QList<UserInfo> users = UserInfo::getUsers();
+    QCOMPARE(users.size(), 200);
+    const QStringList &members = users.constFirst().primaryGroup().users();
+    QCOMPARE(members.size(), 200);
+    for (const UserInfo &user : users) {
+        // Shared lists hold the same elements, not equal ones.
+        QCOMPARE(&user.primaryGroup().users().constFirst(), &members.constFirst());
+        QCOMPARE(&user.groups().constFirst().users().constFirst(), &members.constFirst());
+    }
+}
+
+void AccountScaleTest::separateEnumerationsReadAnew()
+{
+    const AccountGenerator generator(30, 3, 1, AccountGenerator::SharedPrimaryGroup);
+    QVERIFY(generator.install());
+    QCOMPARE(UserInfo::getUsers().constFirst().primaryGroup().users().size(), 30);
+
+    QVERIFY(SystemFixture::writePasswd(generator.passwd() + "late:x:5000:100::/home/late:/bin/sh\n"));
+    const QList<UserInfo> users = UserInfo::getUsers();
+    QCOMPARE(users.size(), 31);
+    QVERIFY(users.constFirst().primaryGroup().users().contains(QStringLiteral("late")));
+}
+
+void AccountScaleTest::loadsManyAccounts()
+{
+    const AccountGenerator &generator = manyAccountsDatabase();
+    QVERIFY(generator.install());
+    QCOMPARE(m_loadWarnings, QStringList());
+
+    // The model's records are those of UserInfo::getUsers(), sorted by
+    // name, which is the generator's order.
+    m_userModel->setFilter(UserListModel::All);
+    QCOMPARE(m_userModel->rowCount(), manyAccounts);
+    for (int account = 0; account < manyAccounts; ++account) {
+        const UserInfo &user = *m_userModel->user(m_userModel->index(account, UserListModel::NameColumn));
+        QCOMPARE(user.name(), generator.userName(account));
+        QCOMPARE(user.uid(), generator.uid(account));
+        QCOMPARE(user.isKelmoAdmin(), generator.isAdministrator(account));
+        QCOMPARE(user.primaryGroup().name(), generator.primaryGroupName(account));
+        QStringList groupNames = user.groupNames();
+        QStringList expectedGroupNames = generator.groupNames(account);
+        groupNames.sort();
+        expectedGroupNames.sort();
+        QCOMPARE(groupNames, expectedGroupNames);
+    }
+
+    // A record-by-record lookup of ten thousand accounts would read
+    // /etc/passwd some fifty thousand times; a sample of them does.
+    for (int account : {0, 1, 2, 777, 5000, manyAccounts - 1}) {
+        const UserInfo &user = *m_userModel->user(m_userModel->index(account, UserListModel::NameColumn));
+        QCOMPARE(describe(user), describe(UserInfo::getUser(generator.userName(account))));
+    }
+}
+
+void AccountScaleTest::filtersManyAccounts_data()
+{
+    QTest::addColumn<UserListModel::Filter>("filter");
+    QTest::addColumn<QStringList>("selection");
+    QTest::addColumn<QStringList>("expected");
+
+    const AccountGenerator &generator = manyAccountsDatabase();
+    QStringList all, ordinary, system, administrators, selected, unselected;
+    for (int account = 0; account < manyAccounts; ++account) {
+        const QString name = generator.userName(account);
+        all.append(name);
+        (generator.isSystemAccount(account) ? system : ordinary).append(name);
+        if (generator.isAdministrator(account)) {
+            administrators.append(name);
+        }
+        (account % 3 == 0 ? selected : unselected).append(name);
+    }
+    QTest::newRow("All") << UserListModel::All << selected << all;
+    QTest::newRow("Ordinary") << UserListModel::Ordinary << selected << ordinary;
+    QTest::newRow("System") << UserListModel::System << selected << system;
+    QTest::newRow("Administrators") << UserListModel::Administrators << selected << administrators;
+    QTest::newRow("Selected") << UserListModel::Selected << selected << selected;
+    QTest::newRow("Unselected") << UserListModel::Unselected << selected << unselected;
+    QTest::newRow("Selected, nothing ticked") << UserListModel::Selected << QStringList() << QStringList();
+}
+
+void AccountScaleTest::filtersManyAccounts()
+{
+    QFETCH(UserListModel::Filter, filter);
+    QFETCH(QStringList, selection);
+    QFETCH(QStringList, expected);
+
+    // The rows come from the records the model loaded in initTestCase().
+    m_userModel->setSelectedUserNames(selection);
+    m_userModel->setFilter(filter);
+    QCOMPARE(rowNames(*m_userModel), expected);
+    QCOMPARE(m_userModel->selectedUserNames(), selection);
+}
+
+void AccountScaleTest::filtersManyGroups_data()
+{
+    QTest::addColumn<GroupListModel::Filter>("filter");
+    QTest::addColumn<QStringList>("expected");
+
+    QStringList all = manyAccountsDatabase().allGroupNames();
+    all.sort();
+    QStringList ordinary, system;
+    for (const QString &name : std::as_const(all)) {
+        // "users" and "kelmo-admin" have system GIDs, the teams do not.
+        (name.startsWith(QLatin1String("team")) ? ordinary : system).append(name);
+    }
+    QTest::newRow("All") << GroupListModel::All << all;
+    QTest::newRow("Ordinary") << GroupListModel::Ordinary << ordinary;
+    QTest::newRow("System") << GroupListModel::System << system;
+}
+
+void AccountScaleTest::filtersManyGroups()
+{
+    QFETCH(GroupListModel::Filter, filter);
+    QFETCH(QStringList, expected);
+
+    m_groupModel->setFilter(filter);
+    QCOMPARE(rowNames(*m_groupModel), expected);
+    const int usersRow = expected.indexOf(QStringLiteral("users"));
+    if (usersRow >= 0) {
+        QCOMPARE(m_groupModel->group(m_groupModel->index(usersRow, 0))->users().size(), manyAccounts);
+    }
+}
+
+QTEST_MAIN(AccountScaleTest)
+
+#include "accountscaletest.moc"

@@ -1,0 +1,79 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#ifndef KELMOUSERSQT_LOOKUPSNAPSHOT_H
+#define KELMOUSERSQT_LOOKUPSNAPSHOT_H
+
+#include <KelmoUsersQt/groupinfo.h>
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+/**
+ * What the group lookups of one enumeration of every account have found so
+ * far, so that they are answered once each rather than once per account.
+ *
+ * Building one account record looks up each of its groups by GID and by
+ * name, its primary group and "kelmo-admin", and every group found by name
+ * reads "/etc/passwd" again for its primary members. Over all accounts that
+ * is quadratic work, and every record would hold its own copy of each
+ * member list. While a snapshot is alive, the record code asks it first and
+ * tells it what libc answered: the primary-group table is read once, each
+ * group is built once, and every record shares its member list.
+ *
+ * Only found answers and failed lookups are kept; the record code still
+ * logs a failure's warning each time it is asked, as it would without the
+ * snapshot. A failure to read "/etc/passwd" is not kept either, so each
+ * later lookup tries again and warns again.
+ *
+ * The snapshot is a scope: it is the current one from construction to
+ * destruction, and snapshots nest (the innermost is current). Nothing
+ * survives it, so separate enumerations read the databases anew. Like the
+ * libc functions behind it, it belongs to one thread.
+ */
+class LookupSnapshot
+{
+public:
+    LookupSnapshot();
+    ~LookupSnapshot();
+
+    LookupSnapshot(const LookupSnapshot &) = delete;
+    LookupSnapshot &operator=(const LookupSnapshot &) = delete;
+
+    /// @return the innermost live snapshot of this thread, or nullptr
+    static LookupSnapshot *current();
+
+    /// @return the primary-group table, if it has been read
+    const QHash<unsigned int, QStringList> *primaryGroups() const;
+    void rememberPrimaryGroups(const QHash<unsigned int, QStringList> &primaryGroups);
+
+    /**
+     * @return the full record of the group named @p name, std::nullopt when
+     * there is no such group, or nullptr when not yet asked. A found group
+     * may have an empty name, and so look like the empty record.
+     */
+    const std::optional<GroupInfo> *groupNamed(const QString &name) const;
+    void rememberGroupNamed(const QString &name, const std::optional<GroupInfo> &group);
+
+    /**
+     * @return the name of the group entry of @p gid, std::nullopt when it has
+     * none, or nullptr when not yet asked. An entry may well have an empty
+     * name, which is not the same as no entry.
+     */
+    const std::optional<QString> *groupNameOf(unsigned int gid) const;
+    void rememberGroupNameOf(unsigned int gid, const std::optional<QString> &name);
+
+private:
+    std::optional<QHash<unsigned int, QStringList>> m_primaryGroups;
+    QHash<QString, std::optional<GroupInfo>> m_groupsByName;
+    QHash<unsigned int, std::optional<QString>> m_groupNamesByGid;
+    LookupSnapshot *m_outer;
+};
+
+#endif

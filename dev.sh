@@ -7,6 +7,8 @@
 #
 #   ./dev.sh demo            build and run the demo on this machine's accounts
 #   ./dev.sh test [ARGS]     build and run the whole test suite (ARGS go to ctest)
+#   ./dev.sh bench [ARGS]    build and run the benchmarks, print their table
+#                            (ARGS go to Google Benchmark, e.g. --benchmark_filter=crop)
 #   ./dev.sh build           configure and build only
 #   ./dev.sh install PREFIX  build and install into PREFIX
 #   ./dev.sh deps            install the missing build packages only
@@ -29,6 +31,7 @@ packages=(
     gettext
     libcrypt-dev
     libgcrypt20-dev
+    libbenchmark-dev
     libkf5i18n-dev
     mount
     ninja-build
@@ -108,6 +111,28 @@ case "$cmd" in
         build
         cd "$build_dir"
         ctest --output-on-failure --parallel "$(nproc)" "$@"
+        ;;
+    bench)
+        # Timings of a build without optimisation mean nothing.
+        case $build_type in
+            Release | RelWithDebInfo) ;;
+            *)
+                say "benchmarks need BUILD_TYPE Release or RelWithDebInfo, not $build_type"
+                exit 2
+                ;;
+        esac
+        # Standard output is the table alone.
+        build >&2
+        if [ ! -x "$build_dir/bin/kelmo-benchmarks" ]; then
+            say "no kelmo-benchmarks in $build_dir: was Google Benchmark found?"
+            exit 1
+        fi
+        say "benchmarks over generated accounts; this takes a few minutes"
+        # Inside the harness's namespace, over generated fixture files; with the
+        # build's own libgost.so.2 for the GOST hashes.
+        LD_LIBRARY_PATH="$build_dir/gost/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+            QT_QPA_PLATFORM=offscreen \
+            "$here/autotests/nsrun" "$build_dir/bin/kelmo-benchmarks" "$@"
         ;;
     install)
         prefix=${1:?usage: ./dev.sh install PREFIX}

@@ -1,0 +1,50 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#ifndef KELMOUSERSQT_BENCHMARKS_H
+#define KELMOUSERSQT_BENCHMARKS_H
+
+#include "accountgenerator.h"
+
+#include <string>
+#include <vector>
+
+/**
+ * The benchmark families of kelmo-benchmarks. Each registers Google
+ * Benchmark functions named "<family>/<what>/<case>", which main.cpp sets
+ * against each other in one table.
+ */
+namespace Benchmarks
+{
+/// One account database of the loading benchmarks.
+struct LoadingCase {
+    std::string label;
+    int accounts;
+    int groups;
+    int memberships;
+    AccountGenerator::PrimaryGroups primaryGroups;
+};
+
+/// The databases of the loading benchmarks, smallest first.
+const std::vector<LoadingCase> &loadingCases();
+
+/// The number of rows of the filter benchmarks' two models.
+const std::vector<int> &filterRowCounts();
+
+/// The accounts that the memory figure loads, all with one primary group.
+AccountGenerator memoryDatabase();
+
+/// Puts @p generator's databases in place, unless they are there already.
+bool install(const AccountGenerator &generator);
+
+/// Loading, filtering and item flags of the account models.
+void registerAccountBenchmarks();
+/// The crop widget of the icon dialog.
+void registerIconBenchmarks();
+/// Password hashing and the limits lookup.
+void registerUtilityBenchmarks();
+}
+
+#endif

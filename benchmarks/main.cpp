@@ -1,0 +1,411 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+// kelmo-benchmarks: every benchmark of the library, run over generated
+// account databases inside the test harness's namespace (autotests/nsrun),
+// and one table of the figures, each set against its reference of the same
+// run. "./dev.sh bench" builds and runs it.
+
+#include "benchmarks.h"
+#include "timingtable.h"
+
+#include <KelmoUsersQt/grouplistmodel.h>
+#include <KelmoUsersQt/limitsparser.h>
+#include <KelmoUsersQt/userlistmodel.h>
+
+#include "systemfixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char memoryOption[] = "--memory";
+
+// The peak resident memory of this process so far, in KiB.
+qint64 peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QRegularExpression peak(QStringLiteral("^VmHWM:\\s*(\\d+) kB"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = peak.match(QString::fromLatin1(status.readAll()));
+    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+// In a fresh process, so that no earlier benchmark's heap hides or adds to
+// the growth: the application is up, then both models load.
+int measureMemory()
+{
+    const qint64 baseline = peakResidentKiB();
+    const UserListModel users;
+    const GroupListModel groups;
+    const qint64 peak = peakResidentKiB();
+    std::printf("%lld %lld %d %d\n", baseline, peak, users.rowCount(), groups.rowCount());
+    return baseline < 0 || peak < 0 ? 1 : 0;
+}
+
+struct MemoryFigure {
+    double baselineMiB = 0;
+    double growthMiB = 0;
+    int rows = 0;
+};
+
+std::optional<MemoryFigure> memoryFigure()
+{
+    if (!Benchmarks::install(Benchmarks::memoryDatabase())) {
+        return std::nullopt;
+    }
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(memoryOption)});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+        return std::nullopt;
+    }
+    const QStringList fields = QString::fromLatin1(child.readAllStandardOutput()).split(QLatin1Char(' '));
+    if (fields.size() < 3) {
+        return std::nullopt;
+    }
+    MemoryFigure figure;
+    figure.baselineMiB = fields.at(0).toDouble() / 1024;
+    figure.growthMiB = (fields.at(1).toDouble() - fields.at(0).toDouble()) / 1024;
+    figure.rows = fields.at(2).toInt();
+    return figure;
+}
+
+QString cpuModel()
+{
+    QFile cpuinfo(QStringLiteral("/proc/cpuinfo"));
+    if (cpuinfo.open(QIODevice::ReadOnly)) {
+        const QRegularExpression model(QStringLiteral("^model name\\s*:\\s*(.*)$"), QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch match = model.match(QString::fromLatin1(cpuinfo.readAll()));
+        if (match.hasMatch()) {
+            return match.captured(1).trimmed();
+        }
+    }
+    return QStringLiteral("unknown");
+}
+
+QString milliseconds(double seconds)
+{
+    return QStringLiteral("%1 ms").arg(seconds * 1e3, 0, 'f', seconds < 0.01 ? 3 : 1);
+}
+
+QString microseconds(double seconds)
+{
+    return QStringLiteral("%1 µs").arg(seconds * 1e6, 0, 'f', seconds < 1e-5 ? 3 : 1);
+}
+
+QString verdict(double ratio, double goal)
+{
+    return ratio <= goal ? QStringLiteral("yes") : QStringLiteral("NO");
+}
+
+class Table
+{
+public:
+    explicit Table(const TimingTable &timings)
+        : m_timings(timings)
+    {
+    }
+
+    void add(const QString &figure, const QString &measured, const QString &against, std::optional<double> ratio, const QString &goal)
+    {
+        m_rows.append({figure, measured, against, ratio ? QString::number(*ratio, 'f', 2) : QStringLiteral("n/a"), goal});
+    }
+
+    // A row for a figure whose times did not all come.
+    void addMissing(const QString &figure, const std::string &name)
+    {
+        add(figure, QStringLiteral("not measured: %1").arg(QString::fromStdString(m_timings.failure(name))), QString(), std::nullopt, QString());
+    }
+
+    void print() const
+    {
+        const QStringList header = {QStringLiteral("Figure"),
+                                    QStringLiteral("Measured"),
+                                    QStringLiteral("Against"),
+                                    QStringLiteral("Ratio"),
+                                    QStringLiteral("Goal met")};
+        QList<int> widths;
+        for (int column = 0; column < header.size(); ++column) {
+            int width = header.at(column).size();
+            for (const QStringList &row : m_rows) {
+                width = std::max(width, int(row.at(column).size()));
+            }
+            widths.append(width);
+        }
+        printRow(header, widths);
+        QStringList rule;
+        for (int width : std::as_const(widths)) {
+            rule.append(QString(width, QLatin1Char('-')));
+        }
+        printRow(rule, widths);
+        for (const QStringList &row : m_rows) {
+            printRow(row, widths);
+        }
+    }
+
+private:
+    static void printRow(const QStringList &cells, const QList<int> &widths)
+    {
+        QStringList padded;
+        for (int column = 0; column < cells.size(); ++column) {
+            padded.append(cells.at(column).leftJustified(widths.at(column)));
+        }
+        std::printf("| %s |\n", padded.join(QStringLiteral(" | ")).toUtf8().constData());
+    }
+
+    const TimingTable &m_timings;
+    QList<QStringList> m_rows;
+};
+
+void addLoadingRows(Table &table, const TimingTable &timings)
+{
+    std::optional<double> firstCost;
+    std::optional<double> firstFloor;
+    std::optional<double> lastCost;
+    std::optional<double> lastFloor;
+    QString firstLabel;
+    QString lastLabel;
+    for (const Benchmarks::LoadingCase &loadingCase : Benchmarks::loadingCases()) {
+        const bool shared = loadingCase.primaryGroups == AccountGenerator::SharedPrimaryGroup;
+        const QString figure = QStringLiteral("Loading %1 accounts, G = %2, k = %3%4")
+                                   .arg(loadingCase.accounts)
+                                   .arg(loadingCase.groups)
+                                   .arg(loadingCase.memberships)
+                                   .arg(shared ? QStringLiteral(", one shared primary group") : QString());
+        const auto floor = timings.seconds("load/floor/" + loadingCase.label);
+        const auto users = timings.seconds("load/users/" + loadingCase.label);
+        const auto groups = timings.seconds("load/groups/" + loadingCase.label);
+        if (!floor || !users || !groups) {
+            table.addMissing(figure, "load/users/" + loadingCase.label);
+            continue;
+        }
+        const double cost = *users + *groups;
+        table.add(figure,
+                  QStringLiteral("users %1 + groups %2").arg(milliseconds(*users), milliseconds(*groups)),
+                  QStringLiteral("floor %1").arg(milliseconds(*floor)),
+                  cost / *floor,
+                  QStringLiteral("≤ 2: %1").arg(verdict(cost / *floor, 2)));
+        if (!shared) {
+            if (!firstCost) {
+                firstCost = cost;
+                firstFloor = floor;
+                firstLabel = QString::number(loadingCase.accounts);
+            }
+            lastCost = cost;
+            lastFloor = floor;
+            lastLabel = QString::number(loadingCase.accounts);
+        }
+    }
+    const Benchmarks::LoadingCase &smallest = Benchmarks::loadingCases().front();
+    const auto recordByRecord = timings.seconds("load/recordByRecord/" + smallest.label);
+    const auto smallestFloor = timings.seconds("load/floor/" + smallest.label);
+    if (recordByRecord && smallestFloor) {
+        table.add(QStringLiteral("For comparison: %1 accounts record by record (UserInfo::getUser per line)").arg(smallest.accounts),
+                  QStringLiteral("users %1").arg(milliseconds(*recordByRecord)),
+                  QStringLiteral("floor %1").arg(milliseconds(*smallestFloor)),
+                  *recordByRecord / *smallestFloor,
+                  QStringLiteral("report"));
+    }
+    if (firstCost && lastCost && firstLabel != lastLabel) {
+        const double costGrowth = *lastCost / *firstCost;
+        const double floorGrowth = *lastFloor / *firstFloor;
+        table.add(QStringLiteral("Loading growth, %1 → %2 accounts").arg(firstLabel, lastLabel),
+                  QStringLiteral("cost × %1").arg(costGrowth, 0, 'f', 1),
+                  QStringLiteral("floor × %1").arg(floorGrowth, 0, 'f', 1),
+                  costGrowth / floorGrowth,
+                  QStringLiteral("≤ 1 (within 10 %): %1").arg(verdict(costGrowth / floorGrowth, 1.1)));
+    }
+}
+
+void addMemoryRow(Table &table, const std::optional<MemoryFigure> &memory)
+{
+    const QString figure = QStringLiteral("Peak memory, loading 10000 accounts, one shared primary group");
+    if (!memory) {
+        table.add(figure, QStringLiteral("not measured"), QString(), std::nullopt, QString());
+        return;
+    }
+    table.add(figure,
+              QStringLiteral("%1 MiB above a baseline of %2 MiB").arg(memory->growthMiB, 0, 'f', 1).arg(memory->baselineMiB, 0, 'f', 1),
+              QStringLiteral("64 MiB"),
+              memory->growthMiB / 64,
+              QStringLiteral("< 1: %1").arg(verdict(memory->growthMiB / 64, 0.999)));
+}
+
+void addFilterRow(Table &table, const TimingTable &timings)
+{
+    const std::vector<int> &counts = Benchmarks::filterRowCounts();
+    const int small = counts.front();
+    const int large = counts.back();
+    const auto smallCycle = timings.seconds("filter/cycle/" + std::to_string(small));
+    const auto largeCycle = timings.seconds("filter/cycle/" + std::to_string(large));
+    const QString figure = QStringLiteral("Filter cycle (all six filters), per row");
+    if (!smallCycle || !largeCycle) {
+        table.addMissing(figure, "filter/cycle/" + std::to_string(large));
+        return;
+    }
+    const double smallPerRow = *smallCycle / small;
+    const double largePerRow = *largeCycle / large;
+    table.add(figure,
+              QStringLiteral("%1 rows: %2").arg(large).arg(microseconds(largePerRow)),
+              QStringLiteral("%1 rows: %2").arg(small).arg(microseconds(smallPerRow)),
+              largePerRow / smallPerRow,
+              QStringLiteral("flat: report"));
+}
+
+void addPairRow(Table &table,
+                const TimingTable &timings,
+                const QString &figure,
+                const std::string &measuredName,
+                const std::string &againstName,
+                const QString &measuredLabel,
+                const QString &againstLabel,
+                double divisor,
+                std::optional<double> goal)
+{
+    const auto measured = timings.seconds(measuredName);
+    const auto against = timings.seconds(againstName);
+    if (!measured || !against) {
+        table.addMissing(figure, measured ? againstName : measuredName);
+        return;
+    }
+    const auto format = [](double seconds) {
+        return seconds < 1e-3 ? microseconds(seconds) : milliseconds(seconds);
+    };
+    const double ratio = *measured / *against;
+    table.add(figure,
+              QStringLiteral("%1 %2").arg(measuredLabel, format(*measured / divisor)),
+              QStringLiteral("%1 %2").arg(againstLabel, format(*against / divisor)),
+              ratio,
+              goal ? QStringLiteral("≤ %1: %2").arg(*goal).arg(verdict(ratio, *goal)) : QStringLiteral("report"));
+}
+
+void printTable(const TimingTable &timings, const std::optional<MemoryFigure> &memory)
+{
+    Table table(timings);
+    addLoadingRows(table, timings);
+    addMemoryRow(table, memory);
+    addFilterRow(table, timings);
+    addPairRow(table,
+               timings,
+               QStringLiteral("Crop widget repaint, default dialog size"),
+               "crop/repaint/6000x4000",
+               "crop/repaint/600x400",
+               QStringLiteral("6000 × 4000:"),
+               QStringLiteral("600 × 400:"),
+               1,
+               1.5);
+    addPairRow(table,
+               timings,
+               QStringLiteral("Crop widget drag step (move + repaint)"),
+               "crop/drag/6000x4000",
+               "crop/drag/600x400",
+               QStringLiteral("6000 × 4000:"),
+               QStringLiteral("600 × 400:"),
+               1,
+               1.5);
+    addPairRow(table,
+               timings,
+               QStringLiteral("saltPassword, per hash"),
+               "hash/gost",
+               "hash/sha512",
+               QStringLiteral("GOST:"),
+               QStringLiteral("SHA-512:"),
+               1,
+               std::nullopt);
+    const double items = LimitsParser::availableItems().size();
+    addPairRow(table,
+               timings,
+               QStringLiteral("LimitsParser::getItem over 1000 lines, per lookup (%1 items)").arg(items),
+               "limits/getItem",
+               "limits/onePass",
+               QStringLiteral("getItem:"),
+               QStringLiteral("one pass over the lines:"),
+               items,
+               std::nullopt);
+    addPairRow(table,
+               timings,
+               QStringLiteral("UserListModel::flags, repaint of 30 rows of 10000"),
+               "flags/repaint/group",
+               "flags/repaint/plain",
+               QStringLiteral("model for a group:"),
+               QStringLiteral("model without a group:"),
+               1,
+               std::nullopt);
+
+    std::printf("kelmo-benchmarks on %d cores, %s\n\n", QThread::idealThreadCount(), qPrintable(cpuModel()));
+    table.print();
+}
+}
+
+namespace Benchmarks
+{
+bool install(const AccountGenerator &generator)
+{
+    static QByteArray installed;
+    const QByteArray content = generator.passwd() + '\0' + generator.group();
+    if (content == installed) {
+        return true;
+    }
+    installed.clear();
+    if (!generator.install()) {
+        return false;
+    }
+    installed = content;
+    return true;
+}
+}
+
+int main(int argc, char **argv)
+{
+    // Widgets and icons without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+
+    if (!SystemFixture::isActive()) {
+        std::fprintf(stderr, "kelmo-benchmarks: run me through autotests/nsrun: %s\n", qPrintable(SystemFixture::inactiveReason()));
+        return 77;
+    }
+    if (argc > 1 && std::strcmp(argv[1], memoryOption) == 0) {
+        return measureMemory();
+    }
+
+    // The repetitions of all benchmarks in random order, so that a change in
+    // the machine's load during the run falls on a figure and its reference
+    // alike; a flag on the command line still wins.
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char *> arguments(argv, argv + argc);
+    arguments.insert(arguments.begin() + 1, interleave);
+    int argumentCount = int(arguments.size());
+    benchmark::Initialize(&argumentCount, arguments.data());
+    Benchmarks::registerAccountBenchmarks();
+    Benchmarks::registerIconBenchmarks();
+    Benchmarks::registerUtilityBenchmarks();
+
+    TimingTable timings;
+    benchmark::RunSpecifiedBenchmarks(&timings);
+    const std::optional<MemoryFigure> memory = memoryFigure();
+    benchmark::Shutdown();
+
+    printTable(timings, memory);
+    SystemFixture::reset();
+    return 0;
+}

@@ -1,0 +1,48 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#include "timingtable.h"
+
+#include <algorithm>
+#include <cstdio>
+
+bool TimingTable::ReportContext(const Context &context)
+{
+    static_cast<void>(context);
+    return true;
+}
+
+void TimingTable::ReportRuns(const std::vector<Run> &runs)
+{
+    for (const Run &run : runs) {
+        if (run.run_type != Run::RT_Iteration) {
+            continue;
+        }
+        const std::string &name = run.run_name.function_name;
+        if (run.error_occurred) {
+            m_failures[name] = run.error_message;
+            continue;
+        }
+        const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        const auto known = m_seconds.find(name);
+        m_seconds[name] = known == m_seconds.end() ? seconds : std::min(known->second, seconds);
+        std::fprintf(stderr, "  %-40s %12.6f ms\n", name.c_str(), seconds * 1e3);
+    }
+}
+
+std::optional<double> TimingTable::seconds(const std::string &name) const
+{
+    const auto found = m_seconds.find(name);
+    if (found == m_seconds.end() || m_failures.count(name)) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+std::string TimingTable::failure(const std::string &name) const
+{
+    const auto found = m_failures.find(name);
+    return found == m_failures.end() ? (m_seconds.count(name) ? std::string() : std::string("did not run")) : found->second;
+}

@@ -19,6 +19,7 @@
 #include <QTreeView>
 
 #include <memory>
+#include <optional>
 
 // What the person at the screen sees and does in a selection dialog's view.
 
@@ -80,46 +81,55 @@ inline QPoint checkBoxCentre(QTreeView *view, const QModelIndex &index)
     return view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view).center();
 }
 
-/// Clicks the check box of the shown row named @p name.
-inline bool clickCheckBox(QTreeView *view, const QString &name)
+/// Where to click the shown row named @p name: its check box or its text.
+enum class Spot { CheckBox, Text };
+
+/// Scrolls the row named @p name into view; @return the point of @p spot, or nothing without such a row.
+inline std::optional<QPoint> pointOf(QTreeView *view, const QString &name, Spot spot)
 {
     const QModelIndex index = shownIndex(view, name);
     if (!index.isValid()) {
-        return false;
+        return std::nullopt;
     }
     view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, checkBoxCentre(view, index));
-    return true;
+    if (spot == Spot::CheckBox) {
+        return checkBoxCentre(view, index);
+    }
+    const QRect cell = view->visualRect(index);
+    return QPoint(cell.right() - 2, cell.center().y());
+}
+
+/// Clicks the check box of the shown row named @p name.
+inline bool clickCheckBox(QTreeView *view, const QString &name)
+{
+    const std::optional<QPoint> point = pointOf(view, name, Spot::CheckBox);
+    if (point) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, *point);
+    }
+    return point.has_value();
 }
 
 /// Clicks the row named @p name on its text, which makes it current.
 inline bool clickRow(QTreeView *view, const QString &name)
 {
-    const QModelIndex index = shownIndex(view, name);
-    if (!index.isValid()) {
-        return false;
+    const std::optional<QPoint> point = pointOf(view, name, Spot::Text);
+    if (point) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, *point);
     }
-    view->scrollTo(index);
-    const QRect cell = view->visualRect(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.right() - 2, cell.center().y()));
-    return true;
+    return point.has_value();
 }
 
 /// Double-clicks the row named @p name on its text.
 inline bool doubleClickRow(QTreeView *view, const QString &name)
 {
-    const QModelIndex index = shownIndex(view, name);
-    if (!index.isValid()) {
-        return false;
+    const std::optional<QPoint> point = pointOf(view, name, Spot::Text);
+    if (point) {
+        // As a mouse sends it: QTest's double-click alone lacks the first press.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, *point);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, *point);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, *point);
     }
-    view->scrollTo(index);
-    const QRect cell = view->visualRect(index);
-    const QPoint onText(cell.right() - 2, cell.center().y());
-    // As a mouse sends it: QTest's double-click alone lacks the first press.
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, onText);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, onText);
-    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, onText);
-    return true;
+    return point.has_value();
 }
 
 /// Chooses the combo box item of @p text, as picking it from the list does.

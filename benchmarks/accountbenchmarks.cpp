@@ -198,6 +198,8 @@ const std::vector<LoadingCase> &loadingCases()
         {"10000", 10000, 1000, 3, AccountGenerator::SpreadPrimaryGroups},
         {"20000", 20000, 2000, 3, AccountGenerator::SpreadPrimaryGroups},
         {"10000-shared", 10000, 1000, 3, AccountGenerator::SharedPrimaryGroup},
+        // The layout of user private groups, as adduser makes them.
+        {"5000-own", 5000, 500, 3, AccountGenerator::OwnPrimaryGroups},
     };
     return cases;
 }

@@ -183,12 +183,15 @@ void addLoadingRows(Table &table, const TimingTable &timings)
     QString firstLabel;
     QString lastLabel;
     for (const Benchmarks::LoadingCase &loadingCase : Benchmarks::loadingCases()) {
-        const bool shared = loadingCase.primaryGroups == AccountGenerator::SharedPrimaryGroup;
+        const bool spread = loadingCase.primaryGroups == AccountGenerator::SpreadPrimaryGroups;
+        const bool own = loadingCase.primaryGroups == AccountGenerator::OwnPrimaryGroups;
         const QString figure = QStringLiteral("Loading %1 accounts, G = %2, k = %3%4")
                                    .arg(loadingCase.accounts)
                                    .arg(loadingCase.groups)
                                    .arg(loadingCase.memberships)
-                                   .arg(shared ? QStringLiteral(", one shared primary group") : QString());
+                                   .arg(spread    ? QString()
+                                            : own ? QStringLiteral(", an own primary group each")
+                                                  : QStringLiteral(", one shared primary group"));
         const auto floor = timings.seconds("load/floor/" + loadingCase.label);
         const auto users = timings.seconds("load/users/" + loadingCase.label);
         const auto groups = timings.seconds("load/groups/" + loadingCase.label);
@@ -201,8 +204,10 @@ void addLoadingRows(Table &table, const TimingTable &timings)
                   QStringLiteral("users %1 + groups %2").arg(milliseconds(*users), milliseconds(*groups)),
                   QStringLiteral("floor %1").arg(milliseconds(*floor)),
                   cost / *floor,
-                  QStringLiteral("≤ 2: %1").arg(verdict(cost / *floor, 2)));
-        if (!shared) {
+                  // Each own group costs a lookup by GID and one by name, which
+                  // no snapshot can share: reported, not held to the goal.
+                  own ? QStringLiteral("report") : QStringLiteral("≤ 2: %1").arg(verdict(cost / *floor, 2)));
+        if (spread) {
             if (!firstCost) {
                 firstCost = cost;
                 firstFloor = floor;

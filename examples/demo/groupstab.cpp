@@ -14,6 +14,7 @@
 
 #include <KLocalizedString>
 
+#include <QApplication>
 #include <QSortFilterProxyModel>
 
 GroupsTab::GroupsTab(const LimitsParser *limits, QWidget *parent)
@@ -93,7 +94,11 @@ void GroupsTab::showGroup(const QModelIndex &index)
 
 void GroupsTab::on_chooseMembersButton_clicked()
 {
+    // The dialog reads every account on this thread as it is built, which
+    // takes a while on a machine with many of them.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     UserSelectDialog dialog(m_group, m_group.users(), this);
+    QApplication::restoreOverrideCursor();
     if (dialog.exec() == QDialog::Accepted) {
         ui->chosenMembersLabel->setText(AccountListWiring::joinedNames(dialog.selectedUserNames()));
     }

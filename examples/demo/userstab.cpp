@@ -14,6 +14,7 @@
 
 #include <KLocalizedString>
 
+#include <QApplication>
 #include <QSortFilterProxyModel>
 
 namespace
@@ -107,8 +108,12 @@ void UsersTab::showUser(const QModelIndex &index)
 
 void UsersTab::on_chooseGroupsButton_clicked()
 {
+    // The dialog reads every group on this thread as it is built, which
+    // takes a while on a machine with many of them.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     // The primary group cannot be dropped: it is the account's own GID.
     GroupSelectDialog dialog(m_user.primaryGroup().name(), m_user.groupNames(), this);
+    QApplication::restoreOverrideCursor();
     if (dialog.exec() == QDialog::Accepted) {
         ui->chosenGroupsLabel->setText(AccountListWiring::joinedNames(dialog.selectedGroupNames()));
     }

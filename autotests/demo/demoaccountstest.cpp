@@ -286,6 +286,11 @@ void DemoAccountsTest::windowLoadsThenShowsTabs()
         tabs,
         (QStringList{QStringLiteral("users"), QStringLiteral("groups"), QStringLiteral("limits"), QStringLiteral("new-account"), QStringLiteral("picture")}));
     QCOMPARE(window.findChild<QTreeView *>(QStringLiteral("usersTreeView"))->model()->rowCount(), 2);
+
+    // The first account and group shown are current, the account's limits shown.
+    QCOMPARE(window.usersTab()->currentUser().name(), QStringLiteral("alice"));
+    QCOMPARE(window.groupsTab()->currentGroup().name(), QStringLiteral("alpha"));
+    QCOMPARE(labelText(window.limitsTab(), "subjectLabel"), QStringLiteral("Limits that apply to the account alice"));
 }
 
 void DemoAccountsTest::limitsFollowTheSelection()

@@ -111,6 +111,10 @@ void MainWindow::showModels(UserListModel *users, GroupListModel *groups)
     m_usersTab->setModel(users);
     m_groupsTab->setModel(groups);
     ui->stackedWidget->setCurrentWidget(ui->tabsPage);
+    // Something in every tab from the start; the group first, so that the
+    // limits tab shows the account.
+    m_groupsTab->selectGroup(QString());
+    m_usersTab->selectUser(QString());
     statusBar()->showMessage(i18nc("@info:status", "Accounts and groups read in %1 ms", elapsed));
     Q_EMIT loaded();
 }

@@ -305,6 +305,13 @@ void DemoAccountsTest::limitsFollowTheSelection()
     QCOMPARE(labelText(window.limitsTab(), "subjectLabel"), QStringLiteral("Limits that apply to the group zeta"));
     QVERIFY(window.usersTab()->selectUser(QStringLiteral("bob")));
     QCOMPARE(labelText(window.limitsTab(), "subjectLabel"), QStringLiteral("Limits that apply to the account bob"));
+
+    // Selected again while still current, after the group took the limits tab.
+    QVERIFY(window.groupsTab()->selectGroup(QStringLiteral("zeta")));
+    QVERIFY(window.usersTab()->selectUser(QStringLiteral("bob")));
+    QCOMPARE(labelText(window.limitsTab(), "subjectLabel"), QStringLiteral("Limits that apply to the account bob"));
+    QVERIFY(window.groupsTab()->selectGroup(QStringLiteral("zeta")));
+    QCOMPARE(labelText(window.limitsTab(), "subjectLabel"), QStringLiteral("Limits that apply to the group zeta"));
 }
 
 QTEST_MAIN(DemoAccountsTest)

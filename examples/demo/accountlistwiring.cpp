@@ -53,7 +53,10 @@ void connect(const Widgets &widgets,
     });
 }
 
-bool makeCurrent(const Widgets &widgets, QSortFilterProxyModel *proxy, const QModelIndex &sourceIndex)
+bool makeCurrent(const Widgets &widgets,
+                 QSortFilterProxyModel *proxy,
+                 const QModelIndex &sourceIndex,
+                 const std::function<void(const QModelIndex &)> &onCurrent)
 {
     QModelIndex index = proxy->mapFromSource(sourceIndex);
     if (!index.isValid()) {
@@ -61,6 +64,12 @@ bool makeCurrent(const Widgets &widgets, QSortFilterProxyModel *proxy, const QMo
     }
     if (!index.isValid()) {
         return false;
+    }
+    if (index == widgets.treeView->currentIndex()) {
+        // The view has no change to report, but the other tabs may show
+        // another record meanwhile: this one is wanted again.
+        onCurrent(proxy->mapToSource(index));
+        return true;
     }
     widgets.treeView->setCurrentIndex(index);
     widgets.treeView->scrollTo(index);

@@ -46,11 +46,15 @@ void connect(const Widgets &widgets,
 
 /**
  * Makes the row of @p sourceIndex current. When that is invalid, the first
- * row shown is made current instead, if there is one.
+ * row shown is made current instead, if there is one. @p onCurrent hears
+ * of that row also when it was current already.
  *
  * @return whether some row is current now
  */
-bool makeCurrent(const Widgets &widgets, QSortFilterProxyModel *proxy, const QModelIndex &sourceIndex);
+bool makeCurrent(const Widgets &widgets,
+                 QSortFilterProxyModel *proxy,
+                 const QModelIndex &sourceIndex,
+                 const std::function<void(const QModelIndex &)> &onCurrent);
 
 /// Selects the combo box item whose data is @p filter, as a person would.
 void chooseFilter(QComboBox *comboBox, int filter);

@@ -64,7 +64,12 @@ bool GroupsTab::selectGroup(const QString &name)
     if ((!name.isEmpty() && !m_model->findGroup(name).isValid()) || m_proxy->rowCount() == 0) {
         AccountListWiring::chooseFilter(ui->groupFilterComboBox, GroupListModel::All);
     }
-    return AccountListWiring::makeCurrent({ui->groupFilterComboBox, ui->filterLineEdit, ui->groupsTreeView}, m_proxy, m_model->findGroup(name));
+    return AccountListWiring::makeCurrent({ui->groupFilterComboBox, ui->filterLineEdit, ui->groupsTreeView},
+                                          m_proxy,
+                                          m_model->findGroup(name),
+                                          [this](const QModelIndex &index) {
+                                              showGroup(index);
+                                          });
 }
 
 const GroupInfo &GroupsTab::currentGroup() const

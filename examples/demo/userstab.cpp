@@ -74,7 +74,12 @@ bool UsersTab::selectUser(const QString &name)
     if ((!name.isEmpty() && !m_model->findUser(name).isValid()) || m_proxy->rowCount() == 0) {
         AccountListWiring::chooseFilter(ui->userFilterComboBox, UserListModel::All);
     }
-    return AccountListWiring::makeCurrent({ui->userFilterComboBox, ui->filterLineEdit, ui->usersTreeView}, m_proxy, m_model->findUser(name));
+    return AccountListWiring::makeCurrent({ui->userFilterComboBox, ui->filterLineEdit, ui->usersTreeView},
+                                          m_proxy,
+                                          m_model->findUser(name),
+                                          [this](const QModelIndex &index) {
+                                              showUser(index);
+                                          });
 }
 
 const UserInfo &UsersTab::currentUser() const

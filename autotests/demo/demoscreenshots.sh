@@ -4,11 +4,11 @@
 #
 # demoscreenshots.sh DEMO DATA_DIR OUTPUT_DIR
 #
-# Run through nsrun: puts the accounts, groups and limits of DATA_DIR/limits
-# and a stock face in place of the system's, lets DEMO save a picture of
-# each tab into OUTPUT_DIR, and fails unless it exits 0, writes one PNG per
-# tab and prints nothing on stderr beyond what Qt's offscreen platform
-# always says.
+# Run through nsrun: puts the accounts, groups and limits of DATA_DIR/limits,
+# the drop-in of DATA_DIR/demo and a stock face in place of the system's,
+# lets DEMO save a picture of each tab into OUTPUT_DIR, and fails unless it
+# exits 0, writes one PNG per tab and prints nothing on stderr beyond what
+# Qt's offscreen platform always says.
 
 set -euo pipefail
 
@@ -25,6 +25,7 @@ fi
 cat "$data/limits/passwd" > "$KELMO_FIXTURE_ROOT/etc/passwd"
 cat "$data/limits/group" > "$KELMO_FIXTURE_ROOT/etc/group"
 cat "$data/limits/limits.conf" > "$KELMO_FIXTURE_ROOT/etc/security/limits.conf"
+cat "$data/demo/50-groups.conf" > "$KELMO_FIXTURE_ROOT/etc/security/limits.d/50-groups.conf"
 cat "$data/icons/exif-rotate90.jpg" > "$KELMO_FIXTURE_ROOT/faces/face.jpg"
 
 scratch=$(mktemp -d)

@@ -8,6 +8,7 @@
 #include <KelmoUsersQt/grouplistmodel.h>
 #include <KelmoUsersQt/userlistmodel.h>
 
+#include <QIcon>
 #include <QThread>
 
 AccountLoader::AccountLoader(QObject *parent)
@@ -31,6 +32,12 @@ void AccountLoader::start()
 {
     if (m_thread) {
         return;
+    }
+    // The models look their icons up by theme name as they are built. Asked
+    // here first, the worker finds them in Qt's icon cache and creates no
+    // icon engine of the platform theme away from the GUI thread.
+    for (const char *name : {"user", "user-system", "group", "group-system"}) {
+        QIcon::fromTheme(QLatin1String(name));
     }
     QThread *target = thread();
     m_thread = QThread::create([this, target] {

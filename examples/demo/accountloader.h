@@ -21,12 +21,16 @@ class UserListModel;
  * enumerates, nothing else in the process may look an account up. Both
  * models are therefore built one after the other on a single worker thread
  * (their constructors read every account and group), then handed over to
- * the thread that called start(). Only after loaded() may views be attached:
- * a view asks the models' flags(), which may call getpwnam().
+ * the thread that called start(). Reading only the records there would not
+ * help: a model's constructor reads them all again. Only after loaded() may
+ * views be attached: a view asks the models' flags(), which may call
+ * getpwnam().
  *
- * The caller keeps the GUI thread away from account lookups and from
- * QIcon::fromTheme() (whose cache the models' constructors fill) until
- * loaded() arrives; MainWindow shows nothing but a "Loading…" page meanwhile.
+ * The models' constructors also look icons up by theme name, in a cache of
+ * Qt's that is not guarded. start() fills it with those icons first, and the
+ * caller keeps the GUI thread away from account lookups and from
+ * QIcon::fromTheme() until loaded() arrives; MainWindow shows nothing but a
+ * "Loading…" page meanwhile.
  */
 class AccountLoader : public QObject
 {

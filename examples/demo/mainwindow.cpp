@@ -43,6 +43,9 @@ MainWindow::MainWindow(QWidget *parent)
 
     // Every widget is built before the loader starts, and the page shown
     // while it runs has no icons and no account in it: see AccountLoader.
+    // Even the tabs that need no account stay hidden: the file dialog of the
+    // picture tab is the platform's, and nothing promises that it leaves
+    // libc's account functions alone.
     ui->stackedWidget->setCurrentWidget(ui->loadingPage);
     m_loadTimer.start();
     m_loader->start();

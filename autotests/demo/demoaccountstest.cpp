@@ -174,6 +174,16 @@ void DemoAccountsTest::userRecord_data()
                                                                        QStringLiteral("yes"),
                                                                        QStringLiteral("no"),
                                                                        QStringLiteral("core: 100000 KB")};
+    QTest::newRow("primary GID without a group") << QStringLiteral("orphan") << QStringLiteral("orphan") << QStringLiteral("Ordinary")
+                                                 << QStringList{QStringLiteral("orphan"),
+                                                                QString(),
+                                                                QStringLiteral("/home/orphan"),
+                                                                QStringLiteral("/bin/sh"),
+                                                                QStringLiteral("1500"),
+                                                                QStringLiteral("none"),
+                                                                QStringLiteral("no"),
+                                                                QStringLiteral("no"),
+                                                                QStringLiteral("core: 0 KB")};
     // No name, or none that exists: the first account shown.
     QTest::newRow("first shown") << QString() << QStringLiteral("alice") << QStringLiteral("Ordinary") << QStringList{QStringLiteral("alice")};
     QTest::newRow("unknown name") << QStringLiteral("mallory") << QStringLiteral("alice") << QStringLiteral("All") << QStringList{QStringLiteral("alice")};
@@ -186,11 +196,15 @@ void DemoAccountsTest::userRecord()
     QFETCH(QString, filter);
     QFETCH(QStringList, record);
 
+    // An account whose primary GID has no group entry.
+    QVERIFY(SystemFixture::writePasswd(testData(QStringLiteral("limits/passwd")) + "orphan:x:1500:1500::/home/orphan:/bin/sh\n"));
     LimitsParser limits;
     QString error;
     QVERIFY2(limits.readLimitsConf(error), qPrintable(error));
     UsersTab tab(&limits);
     QSignalSpy selected(&tab, &UsersTab::userSelected);
+    // Said by the library as it reads that account.
+    QTest::ignoreMessage(QtWarningMsg, "GroupInfo: unable to find group entry by name: ");
     tab.setModel(new UserListModel);
 
     QVERIFY(tab.selectUser(requested));

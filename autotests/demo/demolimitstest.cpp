@@ -164,7 +164,7 @@ void DemoLimitsTest::valuesThatApply()
     // The summary of the account and group tabs: the same values, in order.
     QStringList summary = expected;
     summary.replaceInStrings(QStringLiteral("="), QStringLiteral(": "));
-    QCOMPARE(model.setValueTexts(), summary);
+    QCOMPARE(model.appliedValueTexts(), summary);
 }
 
 void DemoLimitsTest::configuredLines()

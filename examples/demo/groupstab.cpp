@@ -93,7 +93,7 @@ void GroupsTab::showGroup(const QModelIndex &index)
     ui->gidLabel->setText(QString::number(m_group.gid()));
     ui->systemLabel->setText(m_group.isSystem() ? i18nc("a group property holds", "yes") : i18nc("a group property does not hold", "no"));
     ui->membersLabel->setText(AccountListWiring::joinedNames(m_group.users()));
-    ui->limitsLabel->setText(AccountListWiring::joinedNames(m_limits->setValueTexts()));
+    ui->limitsLabel->setText(AccountListWiring::joinedNames(m_limits->appliedValueTexts()));
     Q_EMIT groupSelected(m_group);
 }
 

@@ -98,7 +98,7 @@ void LimitsTableModel::clear()
     endResetModel();
 }
 
-QStringList LimitsTableModel::setValueTexts() const
+QStringList LimitsTableModel::appliedValueTexts() const
 {
     QStringList texts;
     for (const Row &row : m_rows) {

@@ -50,7 +50,7 @@ public:
     void clear();
 
     /// @return "item: value" for each item that has a value, in row order
-    QStringList setValueTexts() const;
+    QStringList appliedValueTexts() const;
 
     /// The text of an item that no line sets.
     static QString notSetText();

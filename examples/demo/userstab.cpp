@@ -103,11 +103,14 @@ void UsersTab::showUser(const QModelIndex &index)
     ui->gecosLabel->setText(m_user.gecos());
     ui->homeLabel->setText(m_user.home());
     ui->shellLabel->setText(m_user.shell());
-    ui->primaryGroupLabel->setText(i18nc("group name and GID", "%1 (%2)", m_user.primaryGroup().name(), QString::number(m_user.gid())));
+    // A GID without a group entry is shown as the bare number.
+    const QString gid = QString::number(m_user.gid());
+    const QString primaryGroup = m_user.primaryGroup().name();
+    ui->primaryGroupLabel->setText(primaryGroup.isEmpty() ? gid : i18nc("group name and GID", "%1 (%2)", primaryGroup, gid));
     ui->groupsLabel->setText(AccountListWiring::joinedNames(m_user.groupNames()));
     ui->systemLabel->setText(yesNo(m_user.isSystem()));
     ui->administratorLabel->setText(yesNo(m_user.isKelmoAdmin()));
-    ui->limitsLabel->setText(AccountListWiring::joinedNames(m_limits->setValueTexts()));
+    ui->limitsLabel->setText(AccountListWiring::joinedNames(m_limits->appliedValueTexts()));
     Q_EMIT userSelected(m_user);
 }
 

@@ -47,6 +47,7 @@ Options parseOptions(const QApplication &app)
     return {parser.value(screenshots), parser.value(user), parser.value(group)};
 }
 
+// With no names given, the first account and group shown stay selected.
 bool selectRecords(MainWindow &window, const Options &options, QTextStream &err)
 {
     // The group first: the limits tab then shows the account's values.
@@ -67,9 +68,6 @@ int saveScreenshots(MainWindow &window, const Options &options)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    if (!selectRecords(window, options, err)) {
-        return 1;
-    }
     window.newAccountTab()->fillExample();
     // Without stock faces the account's initial stays, which is content too.
     window.pictureTab()->showRandomFace();
@@ -91,15 +89,16 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     KLocalizedString::setApplicationDomain("kelmo_kcm_users");
     QApplication::setApplicationName(QStringLiteral("kelmo-users-demo"));
-    QApplication::setApplicationDisplayName(i18nc("@title", "Kelmo Users demo"));
     const Options options = parseOptions(app);
 
     MainWindow window;
     window.show();
-    if (!options.screenshotDirectory.isEmpty()) {
-        QObject::connect(&window, &MainWindow::loaded, &app, [&window, &options] {
-            QApplication::exit(saveScreenshots(window, options));
-        });
-    }
+    QObject::connect(&window, &MainWindow::loaded, &app, [&window, &options] {
+        QTextStream err(stderr);
+        const bool selected = selectRecords(window, options, err);
+        if (!options.screenshotDirectory.isEmpty()) {
+            QApplication::exit(selected ? saveScreenshots(window, options) : 1);
+        }
+    });
     return app.exec();
 }

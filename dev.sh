@@ -5,7 +5,9 @@
 # The developer's entry point: installs what the build needs, configures,
 # builds, and runs the demo or the tests.
 #
-#   ./dev.sh demo            build and run the demo on this machine's accounts
+#   ./dev.sh demo [ARGS]     build and run the demo on this machine's accounts
+#                            (without a display: save a PNG of each tab);
+#                            ARGS go to it, e.g. --user NAME --group NAME
 #   ./dev.sh test [ARGS]     build and run the whole test suite (ARGS go to ctest)
 #   ./dev.sh bench [ARGS]    build and run the benchmarks, print their table
 #                            (ARGS go to Google Benchmark, e.g. --benchmark_filter=crop)
@@ -27,6 +29,7 @@ packages=(
     binutils
     cmake
     extra-cmake-modules
+    fonts-dejavu-core
     g++
     gettext
     libcrypt-dev
@@ -103,9 +106,17 @@ case "$cmd" in
         ;;
     demo)
         build
-        say "accounts and groups of this machine, as the library reads them"
         # With the build's own libgost.so.2, which no RUNPATH points to.
-        LD_LIBRARY_PATH="$build_dir/gost/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" "$build_dir/bin/kelmo-users-list"
+        export LD_LIBRARY_PATH="$build_dir/gost/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+        if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+            shots=$build_dir/demo-screenshots
+            say "no display: saving a picture of each tab of the demo, over this machine's accounts"
+            QT_QPA_PLATFORM=offscreen "$build_dir/bin/kelmo-users-demo" --screenshots "$shots" "$@"
+            say "the pictures are in $shots"
+        else
+            say "the demo, over this machine's accounts and limits; it writes nothing"
+            "$build_dir/bin/kelmo-users-demo" "$@"
+        fi
         ;;
     test)
         build

@@ -1,0 +1,257 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#include "limitslinesmodel.h"
+#include "limitstab.h"
+#include "limitstablemodel.h"
+
+#include "systemfixture.h"
+#include "testdata.h"
+
+#include <KelmoUsersQt/groupinfo.h>
+#include <KelmoUsersQt/limitsparser.h>
+#include <KelmoUsersQt/userinfo.h>
+
+#include <QAbstractItemModelTester>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <QTreeView>
+
+namespace
+{
+const QString dropInName = QStringLiteral("50-groups.conf");
+
+// The accounts, groups and main file of the limit lookup tests, and a
+// drop-in with group lines.
+bool loadLimitsFixture()
+{
+    return loadAccountDatabases(QStringLiteral("limits")) && SystemFixture::writeLimitsConf(testData(QStringLiteral("limits/limits.conf")))
+        && SystemFixture::writeLimitsDropIn(dropInName, testData(QStringLiteral("demo/") + dropInName));
+}
+
+QString dropInFixture(const QString &name)
+{
+    return SystemFixture::path(SystemFixture::LimitsDropIns) + QLatin1Char('/') + name;
+}
+
+QString cell(const QAbstractItemModel &model, int row, int column, int role = Qt::DisplayRole)
+{
+    return model.index(row, column).data(role).toString();
+}
+
+// The rows as "item=value" for the items that have a value; every other
+// row must read "not set".
+QStringList setRows(const LimitsTableModel &model)
+{
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QString value = cell(model, row, LimitsTableModel::ValueColumn);
+        if (value != LimitsTableModel::notSetText()) {
+            rows.append(cell(model, row, LimitsTableModel::ItemColumn) + QLatin1Char('=') + value);
+        }
+    }
+    return rows;
+}
+
+QStringList column(const QAbstractItemModel &model, int column, int role = Qt::DisplayRole)
+{
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        texts.append(cell(model, row, column, role));
+    }
+    return texts;
+}
+
+QLabel *errorLabel(const LimitsTab &tab)
+{
+    return tab.findChild<QLabel *>(QStringLiteral("errorLabel"));
+}
+
+int shownLines(const LimitsTab &tab)
+{
+    return tab.findChild<QTreeView *>(QStringLiteral("linesTreeView"))->model()->rowCount();
+}
+}
+
+class DemoLimitsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void itemsOfTheCatalogue();
+    void valuesThatApply_data();
+    void valuesThatApply();
+    void configuredLines();
+    void readError_data();
+    void readError();
+    void errorGoesAfterGoodRead();
+};
+
+void DemoLimitsTest::initTestCase()
+{
+    KELMO_REQUIRE_FIXTURE();
+}
+
+void DemoLimitsTest::init()
+{
+    QVERIFY(loadLimitsFixture());
+}
+
+void DemoLimitsTest::itemsOfTheCatalogue()
+{
+    LimitsParser parser;
+    LimitsTableModel model(&parser);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    // Every item, also those no line names, and none of the items that
+    // lines name outside the catalogue ("rss").
+    QCOMPARE(model.rowCount(), 19);
+    QCOMPARE(column(model, LimitsTableModel::ItemColumn), LimitsParser::availableItems());
+    QVERIFY(!column(model, LimitsTableModel::ItemColumn).contains(QStringLiteral("rss")));
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QString item = cell(model, row, LimitsTableModel::ItemColumn);
+        QCOMPARE(cell(model, row, LimitsTableModel::DescriptionColumn), LimitsParser::itemToolTip(item));
+        QVERIFY(!cell(model, row, LimitsTableModel::DescriptionColumn).isEmpty());
+        QCOMPARE(cell(model, row, LimitsTableModel::ValueColumn, Qt::ToolTipRole), LimitsParser::itemToolTip(item));
+        // Nothing read yet: nothing applies.
+        QCOMPARE(cell(model, row, LimitsTableModel::ValueColumn), QStringLiteral("not set"));
+    }
+}
+
+void DemoLimitsTest::valuesThatApply_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("isGroup");
+    QTest::addColumn<QStringList>("expected");
+
+    // "*" for core, the group lines through users and zeta; -1 (unlimited)
+    // of a plain count is shown as the library writes it.
+    QTest::newRow("account through its groups") << QStringLiteral("alice") << false
+                                                << QStringList{QStringLiteral("core=0 KB"), QStringLiteral("nofile=1024"), QStringLiteral("nproc=-1")};
+    QTest::newRow("account by name") << QStringLiteral("bob") << false << QStringList{QStringLiteral("core=0 KB"), QStringLiteral("nice=-5")};
+    // Only lines naming root apply to root.
+    QTest::newRow("root") << QStringLiteral("root") << false << QStringList{QStringLiteral("core=100000 KB")};
+    QTest::newRow("group") << QStringLiteral("users") << true << QStringList{QStringLiteral("core=0 KB"), QStringLiteral("nproc=-1")};
+    QTest::newRow("group of no line but the wildcard") << QStringLiteral("alpha") << true << QStringList{QStringLiteral("core=0 KB")};
+}
+
+void DemoLimitsTest::valuesThatApply()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, isGroup);
+    QFETCH(QStringList, expected);
+
+    LimitsParser parser;
+    QString error;
+    QVERIFY2(parser.readLimitsConf(error), qPrintable(error));
+    LimitsTableModel model(&parser);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    if (isGroup) {
+        model.setGroup(GroupInfo::getGroup(name));
+    } else {
+        model.setUser(UserInfo::getUser(name));
+    }
+
+    QCOMPARE(model.rowCount(), 19);
+    QCOMPARE(setRows(model), expected);
+
+    // The summary of the account and group tabs: the same values, in order.
+    QStringList summary = expected;
+    summary.replaceInStrings(QStringLiteral("="), QStringLiteral(": "));
+    QCOMPARE(model.appliedValueTexts(), summary);
+}
+
+void DemoLimitsTest::configuredLines()
+{
+    LimitsParser parser;
+    QString error;
+    QVERIFY2(parser.readLimitsConf(error), qPrintable(error));
+    LimitsLinesModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setLines(parser);
+
+    // Nine lines of the main file, then three of the drop-in: the line of
+    // three columns is none.
+    QCOMPARE(model.rowCount(), 12);
+    QCOMPARE(model.columnCount(), 4);
+    const int first = 0;
+    QCOMPARE(cell(model, first, LimitsLinesModel::DomainColumn), QStringLiteral("*"));
+    QCOMPARE(cell(model, first, LimitsLinesModel::TypeColumn), QStringLiteral("soft"));
+    QCOMPARE(cell(model, first, LimitsLinesModel::ItemColumn), QStringLiteral("core"));
+    QCOMPARE(cell(model, first, LimitsLinesModel::ValueColumn), QStringLiteral("0 KB"));
+    const int last = model.rowCount() - 1;
+    QCOMPARE(cell(model, last, LimitsLinesModel::DomainColumn), QStringLiteral("bob"));
+    QCOMPARE(cell(model, last, LimitsLinesModel::TypeColumn), QStringLiteral("-"));
+    QCOMPARE(cell(model, last, LimitsLinesModel::ValueColumn), QStringLiteral("-5"));
+
+    // Each column explains itself: whom, which type, which item.
+    const QList<LimitsField> fields = parser.fields();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const LimitsField &field = fields.at(row);
+        QCOMPARE(cell(model, row, LimitsLinesModel::DomainColumn, Qt::ToolTipRole), LimitsParser::domainToolTip(field.domain));
+        QCOMPARE(cell(model, row, LimitsLinesModel::TypeColumn, Qt::ToolTipRole), LimitsParser::typeToolTip(field.type));
+        QCOMPARE(cell(model, row, LimitsLinesModel::ItemColumn, Qt::ToolTipRole), LimitsParser::itemToolTip(field.item));
+    }
+    QVERIFY(cell(model, first, LimitsLinesModel::DomainColumn, Qt::ToolTipRole) != cell(model, first, LimitsLinesModel::TypeColumn, Qt::ToolTipRole));
+}
+
+void DemoLimitsTest::readError_data()
+{
+    QTest::addColumn<QString>("unreadable");
+    QTest::addColumn<int>("linesShown");
+
+    QTest::newRow("main file") << QString() << 0;
+    // The lines read before the failure still apply and are shown.
+    QTest::newRow("drop-in") << dropInName << 9;
+}
+
+void DemoLimitsTest::readError()
+{
+    QFETCH(QString, unreadable);
+    QFETCH(int, linesShown);
+
+    if (unreadable.isEmpty()) {
+        QVERIFY(SystemFixture::setReadable(SystemFixture::LimitsConf, false));
+    } else {
+        QVERIFY(QFile::setPermissions(dropInFixture(unreadable), QFileDevice::Permissions()));
+    }
+    LimitsParser reference;
+    QString error;
+    QVERIFY(!reference.readLimitsConf(error));
+    QVERIFY(!error.isEmpty());
+
+    LimitsTab tab;
+    QVERIFY(!tab.reload());
+    QVERIFY(!errorLabel(tab)->isHidden());
+    QVERIFY2(errorLabel(tab)->text().contains(error), qPrintable(errorLabel(tab)->text()));
+    QCOMPARE(shownLines(tab), linesShown);
+    QCOMPARE(tab.limits().fields().size(), linesShown);
+}
+
+void DemoLimitsTest::errorGoesAfterGoodRead()
+{
+    LimitsTab tab;
+    QVERIFY(tab.reload());
+    QVERIFY(errorLabel(tab)->isHidden());
+    QCOMPARE(shownLines(tab), 12);
+
+    QVERIFY(SystemFixture::setReadable(SystemFixture::LimitsConf, false));
+    QVERIFY(!tab.reload());
+    QVERIFY(!errorLabel(tab)->isHidden());
+
+    QVERIFY(SystemFixture::setReadable(SystemFixture::LimitsConf, true));
+    QVERIFY(tab.reload());
+    QVERIFY(errorLabel(tab)->isHidden());
+    QVERIFY(errorLabel(tab)->text().isEmpty());
+    QCOMPARE(shownLines(tab), 12);
+}
+
+QTEST_MAIN(DemoLimitsTest)
+
+#include "demolimitstest.moc"

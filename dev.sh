@@ -29,6 +29,7 @@ packages=(
     extra-cmake-modules
     g++
     gettext
+    kdesdk-scripts
     libcrypt-dev
     libgcrypt20-dev
     libbenchmark-dev

@@ -27,21 +27,22 @@ directories=(src)
 
 # Exactly the translation calls of the sources: the library translates with
 # an explicit domain (ki18nd, ki18ndc, i18nd) or through TRANSLATION_DOMAIN
-# (i18n, i18nc); extractrc writes the forms' texts as i18n() and i18nc();
-# tr2i18n and tr2i18nd are what ki18n_wrap_ui puts into generated forms.
-keywords=(
-    --keyword=ki18nd:2
-    --keyword=ki18ndc:2c,3
-    --keyword=i18nd:2
-    --keyword=i18ndc:2c,3
-    --keyword=i18n:1
-    --keyword=i18nc:1c,2
-    --keyword=tr2i18n:1
-    --keyword=tr2i18nd:2
-)
+# (i18n, i18nc); extractrc writes the forms' texts as i18n() and i18nc().
+calls=(ki18nd:2 ki18ndc:2c,3 i18nd:2 i18n:1 i18nc:1c,2)
+keywords=("${calls[@]/#/--keyword=}")
 
 mapfile -t forms < <(find "${directories[@]}" -name '*.ui' | LC_ALL=C sort)
 mapfile -t sources < <(find "${directories[@]}" \( -name '*.cpp' -o -name '*.h' \) | LC_ALL=C sort)
+
+# A call of another kind (i18np, xi18nc, ...) would leave its text out of the
+# template without a word: it needs its keyword above first.
+known=$(printf '%s\n' "${calls[@]%%:*}")
+unknown=$(grep -ohE '\b(k?x?i18n[a-z]*|tr2i18n[a-z]*)[[:space:]]*\(' "${sources[@]}" |
+    sed -E 's/[[:space:]]*\($//' | LC_ALL=C sort -u | grep -vxF "$known" || true)
+if [ -n "$unknown" ]; then
+    echo "Messages.sh: no xgettext keyword for the calls of:" $unknown >&2
+    exit 1
+fi
 
 # rc.cpp, as KDE's own extraction names it, holds the forms' texts; it is
 # kept in a scratch directory, so that the source tree is only read. Its

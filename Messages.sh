@@ -21,6 +21,13 @@ EXTRACTRC=${EXTRACTRC:-extractrc}
 XGETTEXT=${XGETTEXT:-xgettext --from-code=UTF-8 -C --kde --package-name=kelmo_kcm_users}
 podir=${podir:-$PWD/po}
 
+for tool in "${EXTRACTRC%% *}" "${XGETTEXT%% *}"; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "Messages.sh: no $tool (extractrc is in the Debian package kdesdk-scripts, xgettext in gettext)" >&2
+        exit 1
+    fi
+done
+
 # The library and the demo tool share the catalogue; the demo is optional.
 directories=(src)
 [ -d examples/demo ] && directories+=(examples/demo)

@@ -23,8 +23,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <memory>

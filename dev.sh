@@ -32,6 +32,7 @@ packages=(
     fonts-dejavu-core
     g++
     gettext
+    kdesdk-scripts
     libcrypt-dev
     libgcrypt20-dev
     libbenchmark-dev

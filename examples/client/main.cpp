@@ -6,8 +6,8 @@
 // Prints every account and every group of this machine, as the library sees
 // them. It only reads.
 
-#include <KelmoUsersQt/groupinfo.h>
-#include <KelmoUsersQt/userinfo.h>
+#include <KelmoUsersQt/GroupInfo>
+#include <KelmoUsersQt/UserInfo>
 
 #include <QCoreApplication>
 #include <QTextStream>

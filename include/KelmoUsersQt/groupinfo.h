@@ -16,7 +16,7 @@
 struct group;
 
 /**
- * @class GroupInfo groupinfo.h <KelmoUsersQt/groupinfo.h>
+ * @class GroupInfo groupinfo.h <KelmoUsersQt/GroupInfo>
  *
  * One local group as a value: its name, its GID and the names of its members.
  *

@@ -17,7 +17,7 @@
 #include <QStringList>
 
 /**
- * @class GroupListModel grouplistmodel.h <KelmoUsersQt/grouplistmodel.h>
+ * @class GroupListModel grouplistmodel.h <KelmoUsersQt/GroupListModel>
  *
  * A table of the local groups, one row per group, sorted by name: the name
  * (with a check box while selectable), the GID and whether it is a system

@@ -22,7 +22,7 @@ class GroupSelectDialog;
 }
 
 /**
- * @class GroupSelectDialog groupselectdialog.h <KelmoUsersQt/groupselectdialog.h>
+ * @class GroupSelectDialog groupselectdialog.h <KelmoUsersQt/GroupSelectDialog>
  *
  * Lets the user pick local groups, for instance the groups of an account.
  *
@@ -61,6 +61,8 @@ public:
      */
     explicit GroupSelectDialog(QWidget *parent = nullptr);
 
+    /// Deletes the form; the widgets, the model and the proxy go with the
+    /// dialog, their Qt parent.
     ~GroupSelectDialog() override;
 
     /**

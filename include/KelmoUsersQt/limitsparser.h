@@ -18,7 +18,7 @@ class GroupInfo;
 class UserInfo;
 
 /**
- * @struct FieldDescriptor limitsparser.h <KelmoUsersQt/limitsparser.h>
+ * @struct FieldDescriptor limitsparser.h <KelmoUsersQt/FieldDescriptor>
  *
  * What the library knows about one resource-limit item: its value range, the
  * kind of value it takes, its default limit type and a translated description.
@@ -42,7 +42,7 @@ struct FieldDescriptor {
 };
 
 /**
- * @struct LimitsField limitsparser.h <KelmoUsersQt/limitsparser.h>
+ * @struct LimitsField limitsparser.h <KelmoUsersQt/LimitsField>
  *
  * One line of the limits configuration as it was read: the first three
  * columns as written and the fourth converted.
@@ -62,7 +62,7 @@ struct LimitsField {
 };
 
 /**
- * @class LimitsParser limitsparser.h <KelmoUsersQt/limitsparser.h>
+ * @class LimitsParser limitsparser.h <KelmoUsersQt/LimitsParser>
  *
  * The PAM resource limits of the machine: reads "/etc/security/limits.conf"
  * and the files of "/etc/security/limits.d", finds the value that applies to
@@ -190,6 +190,9 @@ public:
     static QString domainToolTip(const QString &domain);
 
     /**
+     * The three meanings are translated on the first call and kept: they
+     * stay in the language of that moment.
+     *
      * @return the translated meaning of the limit type @p type ("soft", "hard"
      * or "-"), or @p type itself for any other text
      */
@@ -197,7 +200,9 @@ public:
 
     /**
      * The item catalogue, by item name. Built and translated once when the
-     * library is loaded and never changed afterwards.
+     * library is loaded and never changed afterwards: the descriptions are
+     * in the language of the environment the tool was started in, whatever
+     * languages the tool sets later.
      */
     static const QMap<QString, FieldDescriptor> m_fieldDescriptionsMap;
 

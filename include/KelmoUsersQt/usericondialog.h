@@ -19,7 +19,7 @@ class UserIconDialog;
 }
 
 /**
- * @class UserIconDialog usericondialog.h <KelmoUsersQt/usericondialog.h>
+ * @class UserIconDialog usericondialog.h <KelmoUsersQt/UserIconDialog>
  *
  * Lets the user choose the picture of an account: from a file (the file
  * dialog starts in UserUtils::userIconPath()), from the clipboard or as
@@ -40,6 +40,8 @@ public:
      * @param parent the parent widget, or null
      */
     explicit UserIconDialog(QWidget *parent = nullptr);
+    /// Deletes the form; the widgets, the crop widget among them, go with
+    /// the dialog, their Qt parent.
     ~UserIconDialog() override;
 
     /**

@@ -16,7 +16,7 @@
 struct passwd;
 
 /**
- * @class UserInfo userinfo.h <KelmoUsersQt/userinfo.h>
+ * @class UserInfo userinfo.h <KelmoUsersQt/UserInfo>
  *
  * One local user account as a value: the fields of its passwd entry, the
  * groups it belongs to (primary group included), the full record of its

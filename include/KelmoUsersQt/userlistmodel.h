@@ -18,7 +18,7 @@
 #include <QStringList>
 
 /**
- * @class UserListModel userlistmodel.h <KelmoUsersQt/userlistmodel.h>
+ * @class UserListModel userlistmodel.h <KelmoUsersQt/UserListModel>
  *
  * A table of the local user accounts, one row per account, sorted by name:
  * the name (with a check box while selectable), the UID and whether it is a

@@ -23,7 +23,7 @@ class UserSelectDialog;
 }
 
 /**
- * @class UserSelectDialog userselectdialog.h <KelmoUsersQt/userselectdialog.h>
+ * @class UserSelectDialog userselectdialog.h <KelmoUsersQt/UserSelectDialog>
  *
  * Lets the user pick local accounts, for instance the members of a group.
  *
@@ -62,6 +62,8 @@ public:
      */
     explicit UserSelectDialog(QWidget *parent = nullptr);
 
+    /// Deletes the form; the widgets, the model and the proxy go with the
+    /// dialog, their Qt parent.
     ~UserSelectDialog() override;
 
     /**

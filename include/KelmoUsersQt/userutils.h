@@ -14,7 +14,7 @@ class QObject;
 class QRegularExpressionValidator;
 
 /**
- * @class UserUtils userutils.h <KelmoUsersQt/userutils.h>
+ * @class UserUtils userutils.h <KelmoUsersQt/UserUtils>
  *
  * Helpers for account tools: validators for the fields of a new account,
  * password hashing, and the stock face pictures installed with the desktop.

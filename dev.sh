@@ -7,6 +7,10 @@
 #
 #   ./dev.sh demo            build and run the demo on this machine's accounts
 #   ./dev.sh test [ARGS]     build and run the whole test suite (ARGS go to ctest)
+#   ./dev.sh test --sanitize [ARGS]
+#                            the same with AddressSanitizer and UndefinedBehavior-
+#                            Sanitizer, in $BUILD_DIR-sanitize (a Debug build
+#                            unless BUILD_TYPE is set)
 #   ./dev.sh bench [ARGS]    build and run the benchmarks, print their table
 #                            (ARGS go to Google Benchmark, e.g. --benchmark_filter=crop)
 #   ./dev.sh build           configure and build only
@@ -21,6 +25,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build_dir=${BUILD_DIR:-$here/build}
 build_type=${BUILD_TYPE:-RelWithDebInfo}
+# Debug keeps the assertions, which a sanitized run should check as well.
+sanitize_build_type=${BUILD_TYPE:-Debug}
 
 # Debian 12 packages for building, testing and running.
 packages=(
@@ -108,6 +114,17 @@ case "$cmd" in
         LD_LIBRARY_PATH="$build_dir/gost/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" "$build_dir/bin/kelmo-users-list"
         ;;
     test)
+        if [ "${1:-}" = --sanitize ]; then
+            shift
+            build_dir=$build_dir-sanitize
+            build_type=$sanitize_build_type
+            # An existing directory is configured again only when it is not
+            # a sanitized one.
+            if ! grep -qs '^KELMO_SANITIZE:BOOL=ON$' "$build_dir/CMakeCache.txt"; then
+                install_deps
+                configure -DKELMO_SANITIZE=ON
+            fi
+        fi
         build
         cd "$build_dir"
         ctest --output-on-failure --parallel "$(nproc)" "$@"

@@ -11,6 +11,9 @@
 #                            the same with AddressSanitizer and UndefinedBehavior-
 #                            Sanitizer, in $BUILD_DIR-sanitize (a Debug build
 #                            unless BUILD_TYPE is set)
+#   ./dev.sh test --valgrind [ARGS]
+#                            the same with every test program under Valgrind's
+#                            memcheck, in $BUILD_DIR-valgrind (installs valgrind)
 #   ./dev.sh bench [ARGS]    build and run the benchmarks, print their table
 #                            (ARGS go to Google Benchmark, e.g. --benchmark_filter=crop)
 #   ./dev.sh build           configure and build only
@@ -114,16 +117,26 @@ case "$cmd" in
         LD_LIBRARY_PATH="$build_dir/gost/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" "$build_dir/bin/kelmo-users-list"
         ;;
     test)
-        if [ "${1:-}" = --sanitize ]; then
-            shift
-            build_dir=$build_dir-sanitize
-            build_type=$sanitize_build_type
-            # An existing directory is configured again only when it is not
-            # a sanitized one.
-            if ! grep -qs '^KELMO_SANITIZE:BOOL=ON$' "$build_dir/CMakeCache.txt"; then
-                install_deps
-                configure -DKELMO_SANITIZE=ON
-            fi
+        # A variant has a build directory of its own, configured again only
+        # when it is not of that variant yet.
+        variant=
+        case ${1:-} in
+            --sanitize)
+                shift
+                build_dir=$build_dir-sanitize
+                build_type=$sanitize_build_type
+                variant=KELMO_SANITIZE
+                ;;
+            --valgrind)
+                shift
+                build_dir=$build_dir-valgrind
+                variant=KELMO_VALGRIND
+                packages+=(valgrind)
+                ;;
+        esac
+        if [ -n "$variant" ] && ! grep -qs "^$variant:BOOL=ON\$" "$build_dir/CMakeCache.txt"; then
+            install_deps
+            configure "-D$variant=ON"
         fi
         build
         cd "$build_dir"

@@ -37,6 +37,38 @@ else()
     set(KELMO_SANITIZE_FLAGS_STRING "")
 endif()
 
+# -DKELMO_VALGRIND=ON runs every test program under Valgrind's memcheck
+# (inside nsrun for the tests that need the fixture): an error or a block
+# definitely lost fails the test. "./dev.sh test --valgrind" makes such a
+# build in a directory of its own; it does not go with KELMO_SANITIZE.
+option(KELMO_VALGRIND "Run the test programs under Valgrind's memcheck" OFF)
+add_feature_info(KELMO_VALGRIND KELMO_VALGRIND "The tests under Valgrind's memcheck")
+
+if(KELMO_VALGRIND)
+    if(KELMO_SANITIZE)
+        message(FATAL_ERROR "KELMO_VALGRIND and KELMO_SANITIZE exclude each other: Valgrind cannot run a sanitized program")
+    endif()
+    find_program(KELMO_VALGRIND_EXECUTABLE valgrind REQUIRED)
+    # Valgrind cannot follow the machine code that PCRE2 compiles for
+    # QRegularExpression at run time, and reports every jump in it as
+    # depending on uninitialised memory; Qt interprets the patterns instead
+    # when told so.
+    set(KELMO_VALGRIND_COMMAND
+        "${CMAKE_COMMAND}" -E env QT_ENABLE_REGEXP_JIT=0
+        "${KELMO_VALGRIND_EXECUTABLE}"
+        --tool=memcheck
+        --error-exitcode=99
+        --leak-check=full
+        --show-leak-kinds=definite
+        --errors-for-leak-kinds=definite
+        --track-origins=yes
+        --num-callers=40
+        --suppressions=${PROJECT_SOURCE_DIR}/autotests/sanitizers/valgrind.supp
+        # With a suppression ready to copy under each report.
+        --gen-suppressions=all
+    )
+endif()
+
 # kelmo_sanitize_executables(<directory>)
 #
 # Gives every executable made in <directory> and below the sanitizers'
@@ -45,7 +77,13 @@ endif()
 # run by hand, outside CTest and dev.sh, reports just as CTest's run does.
 # Call it at the end of the top-level CMakeLists.txt. Does nothing unless
 # KELMO_SANITIZE is on.
+#
+# Under KELMO_VALGRIND, it puts memcheck in front of every test program of
+# <directory> and below instead (after nsrun, for those run in the fixture).
 function(kelmo_sanitize_executables directory)
+    if(KELMO_VALGRIND)
+        _kelmo_run_tests_under_valgrind("${directory}")
+    endif()
     if(NOT KELMO_SANITIZE)
         return()
     endif()
@@ -62,5 +100,30 @@ function(kelmo_sanitize_executables directory)
     get_property(_subdirectories DIRECTORY "${directory}" PROPERTY SUBDIRECTORIES)
     foreach(_subdirectory IN LISTS _subdirectories)
         kelmo_sanitize_executables("${_subdirectory}")
+    endforeach()
+endfunction()
+
+# A test whose command is a target of the build runs through the target's
+# CROSSCOMPILING_EMULATOR, which may hold arguments; tests whose command is
+# something else (the install and client builds) run as they are.
+function(_kelmo_run_tests_under_valgrind directory)
+    get_property(_tests DIRECTORY "${directory}" PROPERTY TESTS)
+    get_property(_targets DIRECTORY "${directory}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(_test IN LISTS _tests)
+        if(NOT _test IN_LIST _targets)
+            continue()
+        endif()
+        get_target_property(_emulator ${_test} CROSSCOMPILING_EMULATOR)
+        if(NOT _emulator)
+            set(_emulator "")
+        endif()
+        # Set once per target, though several tests may run it.
+        if(NOT KELMO_VALGRIND_EXECUTABLE IN_LIST _emulator)
+            set_target_properties(${_test} PROPERTIES CROSSCOMPILING_EMULATOR "${_emulator};${KELMO_VALGRIND_COMMAND}")
+        endif()
+    endforeach()
+    get_property(_subdirectories DIRECTORY "${directory}" PROPERTY SUBDIRECTORIES)
+    foreach(_subdirectory IN LISTS _subdirectories)
+        _kelmo_run_tests_under_valgrind("${_subdirectory}")
     endforeach()
 endfunction()

@@ -10,8 +10,10 @@
 
 #include <KelmoUsersQt/groupinfo.h>
 #include <KelmoUsersQt/grouplistmodel.h>
+#include <KelmoUsersQt/groupselectdialog.h>
 #include <KelmoUsersQt/userinfo.h>
 #include <KelmoUsersQt/userlistmodel.h>
+#include <KelmoUsersQt/userselectdialog.h>
 
 #include "recordtesthelpers.h"
 #include "systemfixture.h"
@@ -167,6 +169,8 @@ private Q_SLOTS:
     void lookupsAsGlibcAnswersThem();
     void modelsLoadThem_data();
     void modelsLoadThem();
+    void dialogsLoadThem_data();
+    void dialogsLoadThem();
     void printfDirectivesStayText_data();
     void printfDirectivesStayText();
     void undecodableGecos_data();
@@ -206,6 +210,8 @@ void HostileAccountsTest::addDatabases()
                                                            "alice:x:1000:\r\n"
                                                            "crlf:x:1001:crlf,alice\r\n"
                                                            + bytes("nul:x:1002:alice\0,after\n"));
+    QTest::newRow("no newline at the end") << QByteArray(alice + "last:x:1001:1001:Last:/home/last:/bin/sh")
+                                           << QByteArray("alice:x:1000:\nlast:x:1001:alice,last");
     QTest::newRow("100000 members") << QByteArray(alice + "bob:x:1001:2000:Bob:/home/bob:/bin/sh\n")
                                     << QByteArray("alice:x:1000:\n" + crowdGroupLine() + "after:x:2001:alice\n");
 
@@ -341,6 +347,52 @@ void HostileAccountsTest::modelsLoadThem()
             QVERIFY(groups.findGroup(QString::fromLatin1(entry.name)).isValid());
         }
     }
+}
+
+void HostileAccountsTest::dialogsLoadThem_data()
+{
+    addDatabases();
+}
+
+// The largest group's members ticked in the user dialog, and every group
+// ticked in the group dialog: each hands back the names that are accounts
+// or groups, in name order.
+void HostileAccountsTest::dialogsLoadThem()
+{
+    QFETCH(QByteArray, passwdFile);
+    QFETCH(QByteArray, groupFile);
+    QVERIFY(SystemFixture::writePasswd(passwdFile));
+    QVERIFY(SystemFixture::writeGroup(groupFile));
+
+    WarningCapture capture;
+    const QList<GroupInfo> groups = GroupInfo::getGroups();
+    const auto largest = std::max_element(groups.cbegin(), groups.cend(), [](const GroupInfo &left, const GroupInfo &right) {
+        return left.users().size() < right.users().size();
+    });
+    QVERIFY(largest != groups.cend());
+
+    QStringList accounts;
+    for (const PasswdEntry &entry : glibcPasswd()) {
+        const QString name = QString::fromLatin1(entry.name);
+        if (!name.isEmpty() && largest->users().contains(name)) {
+            accounts.append(name);
+        }
+    }
+    std::sort(accounts.begin(), accounts.end());
+    UserSelectDialog userDialog(*largest, largest->users());
+    userDialog.show();
+    QCOMPARE(userDialog.selectedUserNames(), accounts);
+
+    QStringList groupNames;
+    for (const GroupInfo &group : groups) {
+        if (!group.name().isEmpty()) {
+            groupNames.append(group.name());
+        }
+    }
+    std::sort(groupNames.begin(), groupNames.end());
+    GroupSelectDialog groupDialog(QString(), groupNames);
+    groupDialog.show();
+    QCOMPARE(groupDialog.selectedGroupNames(), groupNames);
 }
 
 void HostileAccountsTest::printfDirectivesStayText_data()

@@ -69,24 +69,26 @@ if(KELMO_VALGRIND)
     )
 endif()
 
-# kelmo_sanitize_executables(<directory>)
+# kelmo_set_up_memory_checks(<directory>)
 #
-# Gives every executable made in <directory> and below the sanitizers'
-# defaults of autotests/sanitizers/sanitizerdefaults.cpp (the suppressions
-# of Qt's own leaks, stack traces for undefined behaviour), so that a test
-# run by hand, outside CTest and dev.sh, reports just as CTest's run does.
-# Call it at the end of the top-level CMakeLists.txt. Does nothing unless
-# KELMO_SANITIZE is on.
-#
-# Under KELMO_VALGRIND, it puts memcheck in front of every test program of
-# <directory> and below instead (after nsrun, for those run in the fixture).
-function(kelmo_sanitize_executables directory)
+# Call it at the end of the top-level CMakeLists.txt, once every target
+# exists. Under KELMO_SANITIZE it gives every executable made in
+# <directory> and below the sanitizers' defaults of
+# autotests/sanitizers/sanitizerdefaults.cpp (the suppressions of Qt's own
+# leaks, stack traces for undefined behaviour), so that a test run by hand,
+# outside CTest and dev.sh, reports just as CTest's run does. Under
+# KELMO_VALGRIND it puts memcheck in front of every test program there
+# (after nsrun, for those run in the fixture). Otherwise it does nothing.
+function(kelmo_set_up_memory_checks directory)
+    if(KELMO_SANITIZE)
+        _kelmo_add_sanitizer_defaults("${directory}")
+    endif()
     if(KELMO_VALGRIND)
         _kelmo_run_tests_under_valgrind("${directory}")
     endif()
-    if(NOT KELMO_SANITIZE)
-        return()
-    endif()
+endfunction()
+
+function(_kelmo_add_sanitizer_defaults directory)
     get_property(_targets DIRECTORY "${directory}" PROPERTY BUILDSYSTEM_TARGETS)
     foreach(_target IN LISTS _targets)
         get_target_property(_type ${_target} TYPE)
@@ -99,7 +101,7 @@ function(kelmo_sanitize_executables directory)
     endforeach()
     get_property(_subdirectories DIRECTORY "${directory}" PROPERTY SUBDIRECTORIES)
     foreach(_subdirectory IN LISTS _subdirectories)
-        kelmo_sanitize_executables("${_subdirectory}")
+        _kelmo_add_sanitizer_defaults("${_subdirectory}")
     endforeach()
 endfunction()
 
@@ -115,12 +117,10 @@ function(_kelmo_run_tests_under_valgrind directory)
         endif()
         get_target_property(_emulator ${_test} CROSSCOMPILING_EMULATOR)
         if(NOT _emulator)
-            set(_emulator "")
+            set(_emulator)
         endif()
-        # Set once per target, though several tests may run it.
-        if(NOT KELMO_VALGRIND_EXECUTABLE IN_LIST _emulator)
-            set_target_properties(${_test} PROPERTIES CROSSCOMPILING_EMULATOR "${_emulator};${KELMO_VALGRIND_COMMAND}")
-        endif()
+        list(APPEND _emulator ${KELMO_VALGRIND_COMMAND})
+        set_target_properties(${_test} PROPERTIES CROSSCOMPILING_EMULATOR "${_emulator}")
     endforeach()
     get_property(_subdirectories DIRECTORY "${directory}" PROPERTY SUBDIRECTORIES)
     foreach(_subdirectory IN LISTS _subdirectories)

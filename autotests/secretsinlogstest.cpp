@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cstdio>
 #include <memory>
 
 #include <unistd.h>
@@ -152,6 +153,17 @@ void SecretsInLogsTest::initTestCase()
     // Debug output of every category, Qt's own included, is where a
     // careless line would print what it was given.
     QLoggingCategory::setFilterRules(QStringLiteral("*=true"));
+    // Both captures see what they must search, or this test proves nothing.
+    {
+        StandardErrorCapture standardError;
+        WarningCapture capture;
+        const QLoggingCategory category("kelmo.secretsinlogstest.probe");
+        qCDebug(category, "debug probe");
+        std::fputs("stderr probe\n", stderr);
+        QCOMPARE(capture.messages().size(), 1);
+        QCOMPARE(capture.messages().constFirst().text, QStringLiteral("debug probe"));
+        QCOMPARE(standardError.text(), QByteArray("stderr probe\n"));
+    }
     const QString probe = UserUtils::saltPassword(QStringLiteral("probe"), true);
     QVERIFY2(probe.startsWith(QLatin1String("$gost12512hash$")), "the build's libgost.so.2 should be on LD_LIBRARY_PATH");
 }

@@ -21,6 +21,7 @@
 #include "warningcapture.h"
 
 #include <QByteArrayList>
+#include <QPair>
 #include <QTest>
 
 #include <grp.h>
@@ -87,6 +88,31 @@ QList<GroupEntry> glibcGroup()
     }
     fclose(file);
     return entries;
+}
+
+// What the name service (the files module, under nsrun) enumerates; the
+// lookups by name and number, and getgrouplist(), read the files through
+// it rather than through fgetpwent().
+QList<QPair<QByteArray, unsigned int>> nameServiceAccounts()
+{
+    QList<QPair<QByteArray, unsigned int>> accounts;
+    setpwent();
+    while (const passwd *entry = getpwent()) {
+        accounts.append({entry->pw_name, entry->pw_uid});
+    }
+    endpwent();
+    return accounts;
+}
+
+QList<QPair<QByteArray, unsigned int>> nameServiceGroups()
+{
+    QList<QPair<QByteArray, unsigned int>> groups;
+    setgrent();
+    while (const group *entry = getgrent()) {
+        groups.append({entry->gr_name, entry->gr_gid});
+    }
+    endgrent();
+    return groups;
 }
 
 QStringList latin1List(const QByteArrayList &names)
@@ -241,6 +267,18 @@ void HostileAccountsTest::recordsAsGlibcParsesThem()
     const QList<GroupEntry> groupEntries = glibcGroup();
     QVERIFY(!passwdEntries.isEmpty());
     QVERIFY(!groupEntries.isEmpty());
+    // Both ways glibc reads the files agree, so that the records may be
+    // held against either.
+    QList<QPair<QByteArray, unsigned int>> parsedAccounts;
+    for (const PasswdEntry &entry : passwdEntries) {
+        parsedAccounts.append({entry.name, entry.uid});
+    }
+    QCOMPARE(nameServiceAccounts(), parsedAccounts);
+    QList<QPair<QByteArray, unsigned int>> parsedGroups;
+    for (const GroupEntry &entry : groupEntries) {
+        parsedGroups.append({entry.name, entry.gid});
+    }
+    QCOMPARE(nameServiceGroups(), parsedGroups);
 
     WarningCapture capture;
     const QList<UserInfo> users = UserInfo::getUsers();

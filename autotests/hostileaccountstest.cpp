@@ -24,6 +24,8 @@
 #include <QPair>
 #include <QTest>
 
+#include <algorithm>
+
 #include <grp.h>
 #include <pwd.h>
 #include <stdio.h>

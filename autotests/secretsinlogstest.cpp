@@ -242,8 +242,8 @@ void SecretsInLogsTest::validators_data()
 
     QTest::newRow("built-in user name pattern") << QByteArray();
     QTest::newRow("configured pattern") << QByteArray("NAME_REGEX=\"^[a-z][-a-z0-9 %]*$\"\n");
-    // QRegularExpression complains about a pattern it cannot compile; the
-    // complaint must not carry the text it was asked to match.
+    // QRegularExpression warns at every match with a pattern it could not
+    // compile; the warning must not carry the text it was asked to match.
     QTest::newRow("broken pattern") << QByteArray("NAME_REGEX=\"([a-z\"\n");
 }
 
@@ -312,7 +312,7 @@ void SecretsInLogsTest::iconDialogFile_data()
     QTest::addColumn<QByteArray>("content");
 
     QTest::newRow("text") << QString() << password.toUtf8();
-    QTest::newRow("cut-off PNG") << QStringLiteral(".png") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR" + password.toUtf8());
+    QTest::newRow("cut-off PNG") << QStringLiteral(".png") << QByteArray(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + password.toUtf8());
     QTest::newRow("JPEG of text") << QStringLiteral(".jpg") << QByteArray("\xff\xd8\xff\xe0" + password.toUtf8());
     QTest::newRow("SVG with the password") << QStringLiteral(".svg") << QByteArray("<svg><text>" + password.toUtf8() + "</text><oops></svg>");
 }

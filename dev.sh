@@ -9,6 +9,13 @@
 #                            (without a display: save a PNG of each tab);
 #                            ARGS go to it, e.g. --user NAME --group NAME
 #   ./dev.sh test [ARGS]     build and run the whole test suite (ARGS go to ctest)
+#   ./dev.sh test --sanitize [ARGS]
+#                            the same with AddressSanitizer and UndefinedBehavior-
+#                            Sanitizer, in $BUILD_DIR-sanitize (a Debug build
+#                            unless BUILD_TYPE is set)
+#   ./dev.sh test --valgrind [ARGS]
+#                            the same with every test program under Valgrind's
+#                            memcheck, in $BUILD_DIR-valgrind (installs valgrind)
 #   ./dev.sh bench [ARGS]    build and run the benchmarks, print their table
 #                            (ARGS go to Google Benchmark, e.g. --benchmark_filter=crop)
 #   ./dev.sh build           configure and build only
@@ -23,6 +30,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build_dir=${BUILD_DIR:-$here/build}
 build_type=${BUILD_TYPE:-RelWithDebInfo}
+# Debug keeps the assertions, which a sanitized run should check as well.
+sanitize_build_type=${BUILD_TYPE:-Debug}
 
 # Debian 12 packages for building, testing and running.
 packages=(
@@ -120,6 +129,27 @@ case "$cmd" in
         fi
         ;;
     test)
+        # A variant has a build directory of its own, configured again only
+        # when it is not of that variant yet.
+        variant=
+        case ${1:-} in
+            --sanitize)
+                shift
+                build_dir=$build_dir-sanitize
+                build_type=$sanitize_build_type
+                variant=KELMO_SANITIZE
+                ;;
+            --valgrind)
+                shift
+                build_dir=$build_dir-valgrind
+                variant=KELMO_VALGRIND
+                packages+=(valgrind)
+                ;;
+        esac
+        if [ -n "$variant" ] && ! grep -qs "^$variant:BOOL=ON\$" "$build_dir/CMakeCache.txt"; then
+            install_deps
+            configure "-D$variant=ON"
+        fi
         build
         cd "$build_dir"
         ctest --output-on-failure --parallel "$(nproc)" "$@"

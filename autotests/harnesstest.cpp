@@ -168,6 +168,8 @@ private Q_SLOTS:
     void groupListFollowsRewrites();
     void systemPathsAreReadOnly_data();
     void systemPathsAreReadOnly();
+    void systemEntriesCannotBeReplaced_data();
+    void systemEntriesCannotBeReplaced();
     void unreadableFixtureFailsToOpen_data();
     void unreadableFixtureFailsToOpen();
     void directoryEntriesShowUp_data();
@@ -329,6 +331,16 @@ void HarnessTest::systemPathsAreReadOnly_data()
     QTest::newRow("/etc/nsswitch.conf") << QStringLiteral("/etc/nsswitch.conf") << int(O_WRONLY);
     QTest::newRow("new drop-in") << QStringLiteral("/etc/security/limits.d/99-new.conf") << int(O_WRONLY | O_CREAT);
     QTest::newRow("new face") << QStringLiteral("/usr/share/nuv/faces/new") << int(O_WRONLY | O_CREAT);
+    // The rest of the system: a test runs as root, and root may write what
+    // it owns even without CAP_DAC_OVERRIDE. Harmless where they do not
+    // fail: nothing is truncated, and a file made is removed at once.
+    QTest::newRow("/etc/shadow") << QStringLiteral("/etc/shadow") << int(O_WRONLY);
+    QTest::newRow("/etc/gshadow") << QStringLiteral("/etc/gshadow") << int(O_RDWR);
+    QTest::newRow("a copy beside /etc/passwd") << QStringLiteral("/etc/passwd+") << int(O_WRONLY | O_CREAT | O_EXCL);
+    QTest::newRow("new file in /etc/security") << QStringLiteral("/etc/security/kelmo-new.conf") << int(O_WRONLY | O_CREAT | O_EXCL);
+    QTest::newRow("new file in /usr/lib") << QStringLiteral("/usr/lib/kelmo-new") << int(O_WRONLY | O_CREAT | O_EXCL);
+    QTest::newRow("new file in /usr/share") << QStringLiteral("/usr/share/kelmo-new") << int(O_WRONLY | O_CREAT | O_EXCL);
+    QTest::newRow("new file in /var/lib") << QStringLiteral("/var/lib/kelmo-new") << int(O_WRONLY | O_CREAT | O_EXCL);
 }
 
 void HarnessTest::systemPathsAreReadOnly()
@@ -340,8 +352,58 @@ void HarnessTest::systemPathsAreReadOnly()
     const int error = errno;
     if (fd >= 0) {
         ::close(fd);
+        if (flags & O_EXCL) {
+            ::unlink(QFile::encodeName(path).constData());
+        }
     }
     QCOMPARE(fd, -1);
+    QCOMPARE(error, EROFS);
+}
+
+void HarnessTest::systemEntriesCannotBeReplaced_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("path");
+
+    // On names that do not exist, or to the mode a file has: the kernel
+    // refuses a read-only mount before it looks, and nothing changes where
+    // it does not.
+    QTest::newRow("remove from /etc") << QStringLiteral("unlink") << QStringLiteral("/etc/kelmo-absent");
+    QTest::newRow("rename in /etc") << QStringLiteral("rename") << QStringLiteral("/etc/kelmo-absent");
+    QTest::newRow("rename in /usr/share") << QStringLiteral("rename") << QStringLiteral("/usr/share/kelmo-absent");
+    QTest::newRow("new directory in /etc") << QStringLiteral("mkdir") << QStringLiteral("/etc/kelmo-absent");
+    QTest::newRow("new directory in /var/lib") << QStringLiteral("mkdir") << QStringLiteral("/var/lib/kelmo-absent");
+    QTest::newRow("chmod /etc/shadow") << QStringLiteral("chmod") << QStringLiteral("/etc/shadow");
+    QTest::newRow("chmod /etc/passwd") << QStringLiteral("chmod") << QStringLiteral("/etc/passwd");
+    QTest::newRow("chmod /etc") << QStringLiteral("chmod") << QStringLiteral("/etc");
+}
+
+// What a tool does when it writes a file safely (a new file renamed over
+// the old one) and the other changes to a directory may not reach the host
+// either.
+void HarnessTest::systemEntriesCannotBeReplaced()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, path);
+    const QByteArray target = QFile::encodeName(path);
+
+    int result = 0;
+    if (operation == QLatin1String("unlink")) {
+        result = ::unlink(target.constData());
+    } else if (operation == QLatin1String("rename")) {
+        result = ::rename(target.constData(), QByteArray(target + "2").constData());
+    } else if (operation == QLatin1String("mkdir")) {
+        result = ::mkdir(target.constData(), 0755);
+        if (result == 0) {
+            ::rmdir(target.constData());
+        }
+    } else {
+        struct stat status;
+        QCOMPARE(::stat(target.constData(), &status), 0);
+        result = ::chmod(target.constData(), status.st_mode & 07777);
+    }
+    const int error = errno;
+    QCOMPARE(result, -1);
     QCOMPARE(error, EROFS);
 }
 

@@ -5,8 +5,8 @@
 # pkgconfigclient.sh PREFIX LIBDIR SOURCE OUTPUT NSRUN
 #
 # Builds SOURCE the way a tool without CMake does, with nothing but the
-# flags that the installed kelmo-users-qt.pc gives, then runs it inside the
-# test fixture.
+# flags that the installed kelmo-users-qt.pc gives (and CXXFLAGS, as a
+# tool's build takes them), then runs it inside the test fixture.
 
 set -euo pipefail
 
@@ -24,6 +24,7 @@ mkdir -p "$pcdir"
 sed "s|^prefix=.*|prefix=$prefix|" "$prefix/$libdir/pkgconfig/kelmo-users-qt.pc" > "$pcdir/kelmo-users-qt.pc"
 export PKG_CONFIG_PATH="$pcdir"
 read -r -a flags <<< "$(pkg-config --cflags --libs kelmo-users-qt)"
+read -r -a cxxflags <<< "${CXXFLAGS:-}"
 
-"${CXX:-c++}" -std=c++17 -fPIC "$source" "${flags[@]}" -Wl,-rpath,"$prefix/$libdir" -o "$output"
+"${CXX:-c++}" "${cxxflags[@]}" -std=c++17 -fPIC "$source" "${flags[@]}" -Wl,-rpath,"$prefix/$libdir" -o "$output"
 exec "$nsrun" "$output"

@@ -24,10 +24,11 @@ KELMO_SANITIZER_HOOK const char *__asan_default_options()
 }
 
 // Qt's own objects that it keeps to the end of the process; ours are never
-// suppressed.
+// suppressed. The count of suppressed leaks is not printed: tests that
+// check a program's stderr would take it for a message of the program.
 KELMO_SANITIZER_HOOK const char *__lsan_default_options()
 {
-    return "suppressions=" KELMO_LSAN_SUPPRESSIONS;
+    return "suppressions=" KELMO_LSAN_SUPPRESSIONS ":print_suppressions=0";
 }
 
 // A report without a stack says little about where the fault came from.

@@ -7,7 +7,9 @@
 #
 #   ./dev.sh demo [ARGS]     build and run the demo on this machine's accounts
 #                            (without a display: save a PNG of each tab);
-#                            ARGS go to it, e.g. --user NAME --group NAME
+#                            ARGS go to it, e.g. --user NAME --group NAME;
+#                            in the language of LANGUAGE or LANG, or of
+#                            --lang LANGUAGE given first (e.g. --lang ru)
 #   ./dev.sh test [ARGS]     build and run the whole test suite (ARGS go to ctest)
 #   ./dev.sh test --sanitize [ARGS]
 #                            the same with AddressSanitizer and UndefinedBehavior-
@@ -53,6 +55,28 @@ packages=(
     qtbase5-dev
     util-linux
 )
+
+# True if the locale $1 (e.g. ru_RU.UTF-8) is installed here.
+locale_installed() {
+    local wanted
+    wanted=$(printf '%s' "$1" | tr '[:upper:]' '[:lower:]' | tr -d -- -)
+    locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]' | tr -d -- - | grep -qxF -- "$wanted"
+}
+
+# gettext ignores LANGUAGE under the "C" locale, and a locale that is not
+# installed falls back to "C": then C.UTF-8 stands in, and the language of
+# the locale asked for goes on in LANGUAGE.
+use_message_language() {
+    local asked=${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}
+    case $asked in
+        "" | C | POSIX) ;;
+        *)
+            locale_installed "$asked" && return 0
+            export LANGUAGE=${LANGUAGE:-${asked%%[.@]*}}
+            ;;
+    esac
+    export LC_ALL=C.UTF-8
+}
 
 say() {
     printf '==> %s\n' "$*" >&2
@@ -115,7 +139,16 @@ case "$cmd" in
         build
         ;;
     demo)
+        language=${LANGUAGE:-}
+        if [ "${1:-}" = --lang ]; then
+            language=${2:?usage: ./dev.sh demo --lang LANGUAGE [ARGS]}
+            shift 2
+        fi
         build
+        [ -z "$language" ] || export LANGUAGE=$language
+        # The catalogues of the build before the installed ones.
+        export XDG_DATA_DIRS="$build_dir:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
+        use_message_language
         # With the build's own libgost.so.2, which no RUNPATH points to.
         export LD_LIBRARY_PATH="$build_dir/gost/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
         if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -169,6 +169,9 @@ private Q_SLOTS:
     void transformations_data();
     void transformations();
 
+    void pictureChangeEndsDrag_data();
+    void pictureChangeEndsDrag();
+
     void hoverCursors_data();
     void hoverCursors();
     void cursorDuringDrag();
@@ -482,6 +485,42 @@ void IconSelectWidgetTest::transformations()
     for (int i = 0; i < actual.size(); ++i) {
         QVERIFY2(closeTo(actual.at(i), colours.at(i), 8), describe(actual.at(i)).constData());
     }
+}
+
+void IconSelectWidgetTest::pictureChangeEndsDrag_data()
+{
+    QTest::addColumn<QByteArray>("slot");
+
+    QTest::newRow("new picture") << QByteArray();
+    QTest::newRow("clockwise") << QByteArray("rotateClockwise");
+    QTest::newRow("counterclockwise") << QByteArray("rotateCounterClockwise");
+    QTest::newRow("horizontal mirror") << QByteArray("horizontalMirror");
+    QTest::newRow("vertical mirror") << QByteArray("verticalMirror");
+}
+
+void IconSelectWidgetTest::pictureChangeEndsDrag()
+{
+    QFETCH(QByteArray, slot);
+
+    // A 100 x 200 picture in a 250 x 250 widget selects (62, 62) to (186, 186),
+    // as does the 200 x 100 one that replaces it, either way up.
+    const auto stage = stageWithImage(QSize(250, 250), quadrantImage(QSize(100, 200)));
+    IconSelectWidget *widget = stage->widget();
+    press(widget, QPoint(125, 125));
+    if (slot.isEmpty()) {
+        widget->setImage(quadrantImage(QSize(200, 100)));
+    } else {
+        QVERIFY(QMetaObject::invokeMethod(widget, slot.constData()));
+    }
+    const QRect fresh(62, 62, 125, 125);
+    QCOMPARE(widget->selection(), fresh);
+
+    // The press was on the old picture: moving on drags nothing.
+    dragTo(widget, QPoint(10, 10));
+    QCOMPARE(widget->selection(), fresh);
+    release(widget, QPoint(10, 10));
+    QCOMPARE(widget->selection(), fresh);
+    QCOMPARE(widget->selectedPixmap().size(), QSize(100, 100));
 }
 
 void IconSelectWidgetTest::hoverCursors_data()

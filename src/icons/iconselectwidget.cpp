@@ -107,6 +107,11 @@ void IconSelectWidget::setImage(const QImage &image)
     m_image = image;
     m_scaledImage = QPixmap();
     m_selection = QRect();
+    // A drag holds on to the old picture's geometry; carried over, it would
+    // keep the null selection above for the rest of the drag, and after it
+    // the crop would be empty. The new picture starts afresh instead.
+    m_pressed = false;
+    m_activeHandle = noHandle;
     if (m_image.isNull()) {
         // Nothing is drawn now; the handles of the previous picture must not
         // take presses or change the cursor over the empty widget.

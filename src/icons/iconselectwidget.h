@@ -18,9 +18,9 @@
  * widget and centred, and lets the user mark a square of it, previewed as a
  * circle, by dragging the square or one of its eight handles.
  *
- * Every new picture, rotation and mirroring starts again from the largest
- * centred square; so does a resize of the widget outside a drag. The crop
- * is cut from the picture at its own resolution.
+ * Every new picture, rotation and mirroring ends any drag and starts again
+ * from the largest centred square; so does a resize of the widget outside a
+ * drag. The crop is cut from the picture at its own resolution.
  *
  * Internal to the library: only the dialog creates it, as its child.
  */

@@ -601,6 +601,9 @@ void IconSelectWidgetTest::cutOut_data()
                                                << QRect(500, 500, 500, 500);
     QTest::newRow("middle of a wide picture") << QSize(500, 250) << QList<QLine>() << QRect(124, 0, 250, 250);
     QTest::newRow("small picture, enlarged") << QSize(50, 50) << QList<QLine>{QLine(245, 245, 124, 124)} << QRect(0, 0, 25, 25);
+    // 4 x 3 is drawn at a scale of 62.33 for the cut-out, so the smallest
+    // selection, 41 x 41 at (177, 177), is less than a picture pixel wide.
+    QTest::newRow("selection within one picture pixel") << QSize(4, 3) << QList<QLine>{QLine(33, 33, 300, 300)} << QRect(2, 2, 1, 1);
 }
 
 void IconSelectWidgetTest::cutOut()

@@ -284,10 +284,15 @@ QRect IconSelectWidget::selectionInImage() const
         return QRect();
     }
     const double scale = std::min(double(m_imageRect.width()) / m_image.width(), double(m_imageRect.height()) / m_image.height());
+    // A small picture drawn large can have a selection narrower than one of
+    // its pixels; truncated to nothing, the crop would be empty.
+    const auto side = [scale](int extent) {
+        return extent > 0 ? std::max(1, int(extent / scale)) : 0;
+    };
     return QRect(int((m_selection.left() - m_imageRect.left()) / scale),
                  int((m_selection.top() - m_imageRect.top()) / scale),
-                 int(m_selection.width() / scale),
-                 int(m_selection.height() / scale));
+                 side(m_selection.width()),
+                 side(m_selection.height()));
 }
 
 int IconSelectWidget::handleAt(const QPoint &pos) const

@@ -160,6 +160,7 @@ private Q_SLOTS:
     void pressOutsideStartsNoDrag();
     void resizeResetsSelectionOutsideDrag();
     void resizeKeepsSelectionDuringDrag();
+    void resizeDuringDragTakesEffectAtRelease();
     void cornerSquaredAfterResizeDuringDrag_data();
     void cornerSquaredAfterResizeDuringDrag();
     void anyButtonDrags_data();
@@ -355,6 +356,29 @@ void IconSelectWidgetTest::resizeKeepsSelectionDuringDrag()
     QCOMPARE(widget->selection(), QRect(50, 0, 200, 200));
     release(widget, QPoint(500, 500));
     QCOMPARE(widget->selection(), QRect(50, 0, 200, 200));
+}
+
+void IconSelectWidgetTest::resizeDuringDragTakesEffectAtRelease()
+{
+    const auto stage = stageWithImage(QSize(400, 400), filledImage(QSize(400, 400), red));
+    IconSelectWidget *widget = stage->widget();
+    drag(widget, QLine(395, 395, 199, 199));
+    drag(widget, QLine(100, 100, 300, 300));
+    QCOMPARE(widget->selection(), QRect(200, 200, 200, 200));
+
+    // Shrunk under the held selection, the picture lies wholly beside it.
+    press(widget, QPoint(300, 300));
+    widget->resize(100, 100);
+    QCOMPARE(widget->imageRect(), QRect(0, 0, 100, 100));
+    QCOMPARE(widget->selection(), QRect(200, 200, 200, 200));
+
+    release(widget, QPoint(300, 300));
+    QCOMPARE(widget->selection(), QRect(0, 0, 100, 100));
+    QCOMPARE(widget->selectedPixmap().size(), QSize(400, 400));
+
+    // Only once: the next drag ends as it is.
+    drag(widget, QLine(95, 95, 60, 60));
+    QCOMPARE(widget->selection(), QRect(0, 0, 61, 61));
 }
 
 void IconSelectWidgetTest::cornerSquaredAfterResizeDuringDrag_data()

@@ -94,6 +94,7 @@ IconSelectWidget::IconSelectWidget(QWidget *parent)
     , m_pressed(false)
     , m_moving(false)
     , m_activeHandle(noHandle)
+    , m_resizedDuringDrag(false)
 {
     // Moves without a button arrive too, for the cursor over the handles.
     setAttribute(Qt::WA_MouseTracking);
@@ -112,6 +113,7 @@ void IconSelectWidget::setImage(const QImage &image)
     // the crop would be empty. The new picture starts afresh instead.
     m_pressed = false;
     m_activeHandle = noHandle;
+    m_resizedDuringDrag = false;
     if (m_image.isNull()) {
         // Nothing is drawn now; the handles of the previous picture must not
         // take presses or change the cursor over the empty widget.
@@ -201,6 +203,14 @@ void IconSelectWidget::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
     m_activeHandle = noHandle;
     unsetCursor();
+    // A resize during the drag kept the selection where it was, which can
+    // now be off the picture, and the crop empty; the reset that an idle
+    // resize makes comes now instead.
+    if (m_resizedDuringDrag) {
+        m_resizedDuringDrag = false;
+        updateLayout();
+        update();
+    }
 }
 
 void IconSelectWidget::mouseMoveEvent(QMouseEvent *event)
@@ -253,6 +263,7 @@ void IconSelectWidget::paintEvent(QPaintEvent *event)
 void IconSelectWidget::resizeEvent(QResizeEvent *event)
 {
     Q_UNUSED(event)
+    m_resizedDuringDrag = m_resizedDuringDrag || m_pressed;
     updateLayout();
 }
 

@@ -297,6 +297,14 @@ void IconSelectWidgetTest::drags_data()
     const QSize narrow(30, 400);
     QTest::newRow("narrow, bottom right") << narrow << QList<QLine>{QLine(210, 210, 210, 210)} << QRect(QPoint(185, 185), QPoint(225, 225));
     QTest::newRow("narrow, right edge") << narrow << QList<QLine>{QLine(210, 199, 210, 199)} << QRect(QPoint(185, 180), QPoint(225, 219));
+
+    // A picture only 14 pixels high, drawn from y 193 to 206: the corner
+    // drag leaves a 41 x 41 square that sticks out below it. A drag of the
+    // left edge then must not shrink it by that overhang, which is more than
+    // the square has to give.
+    const QSize low(400, 14);
+    QTest::newRow("low, left edge after a corner") << low << QList<QLine>{QLine(206, 206, 300, 300), QLine(195, 210, 220, 210)}
+                                                   << QRect(QPoint(193, 193), QPoint(233, 233));
 }
 
 void IconSelectWidgetTest::drags()

@@ -390,8 +390,13 @@ bool IconSelectWidget::resizeFromEdge(const QPoint &pos)
     int left = selection.left() - halfChange;
     int right = selection.right() + halfChange;
 
-    // Sticking out at a side: shrink evenly until it fits again.
-    const int overhang = std::max(right - image.right(), image.left() - left);
+    // Sticking out at a side: shrink evenly until it fits again. Only what
+    // this step added counts. A selection can already stick out, where the
+    // minimum size wins over a picture drawn thinner than that, or after a
+    // resize during the drag; shrunk by all of it, it could lose more than
+    // its own size and turn inside out.
+    const int before = std::max({0, selection.right() - image.right(), image.left() - selection.left()});
+    const int overhang = std::max(right - image.right(), image.left() - left) - before;
     if (overhang > 0) {
         left += overhang;
         right -= overhang;

@@ -21,6 +21,8 @@
 #   ./dev.sh bench [ARGS]    build and run the benchmarks, print their table
 #                            (ARGS go to Google Benchmark, e.g. --benchmark_filter=crop)
 #   ./dev.sh build           configure and build only
+#   ./dev.sh fuzz [SECONDS]  build the fuzz targets with clang in BUILD_DIR-fuzz
+#                            and run each for SECONDS (default 60)
 #   ./dev.sh install PREFIX  build and install into PREFIX
 #   ./dev.sh deps            install the missing build packages only
 #
@@ -77,6 +79,13 @@ use_message_language() {
     esac
     export LC_ALL=C.UTF-8
 }
+
+# What ./dev.sh fuzz needs besides: clang and its libFuzzer and sanitizer
+# runtimes.
+fuzz_packages=(
+    clang-14
+    libclang-rt-14-dev
+)
 
 say() {
     printf '==> %s\n' "$*" >&2
@@ -208,6 +217,23 @@ case "$cmd" in
         LD_LIBRARY_PATH="$build_dir/gost/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
             QT_QPA_PLATFORM=offscreen \
             "$here/autotests/nsrun" "$build_dir/bin/kelmo-benchmarks" "$@"
+        ;;
+    fuzz)
+        seconds=${1:-60}
+        fuzz_dir=$build_dir-fuzz
+        packages+=("${fuzz_packages[@]}")
+        install_deps
+        # A build of its own: the library there is instrumented for libFuzzer.
+        if [ ! -f "$fuzz_dir/CMakeCache.txt" ]; then
+            cmake -S "$here" -B "$fuzz_dir" -G Ninja \
+                -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+                -DCMAKE_C_COMPILER=clang-14 \
+                -DCMAKE_CXX_COMPILER=clang++-14 \
+                -DBUILD_TESTING=OFF \
+                -DKELMO_BUILD_FUZZERS=ON
+        fi
+        cmake --build "$fuzz_dir"
+        "$here/fuzz/run-fuzzers" "$fuzz_dir" "$seconds"
         ;;
     install)
         prefix=${1:?usage: ./dev.sh install PREFIX}

@@ -160,6 +160,7 @@ private Q_SLOTS:
     void pressOutsideStartsNoDrag();
     void resizeResetsSelectionOutsideDrag();
     void resizeKeepsSelectionDuringDrag();
+    void resizeDuringDragTakesEffectAtRelease();
     void cornerSquaredAfterResizeDuringDrag_data();
     void cornerSquaredAfterResizeDuringDrag();
     void anyButtonDrags_data();
@@ -168,6 +169,9 @@ private Q_SLOTS:
 
     void transformations_data();
     void transformations();
+
+    void pictureChangeEndsDrag_data();
+    void pictureChangeEndsDrag();
 
     void hoverCursors_data();
     void hoverCursors();
@@ -293,6 +297,14 @@ void IconSelectWidgetTest::drags_data()
     const QSize narrow(30, 400);
     QTest::newRow("narrow, bottom right") << narrow << QList<QLine>{QLine(210, 210, 210, 210)} << QRect(QPoint(185, 185), QPoint(225, 225));
     QTest::newRow("narrow, right edge") << narrow << QList<QLine>{QLine(210, 199, 210, 199)} << QRect(QPoint(185, 180), QPoint(225, 219));
+
+    // A picture only 14 pixels high, drawn from y 193 to 206: the corner
+    // drag leaves a 41 x 41 square that sticks out below it. A drag of the
+    // left edge then must not shrink it by that overhang, which is more than
+    // the square has to give.
+    const QSize low(400, 14);
+    QTest::newRow("low, left edge after a corner") << low << QList<QLine>{QLine(206, 206, 300, 300), QLine(195, 210, 220, 210)}
+                                                   << QRect(QPoint(193, 193), QPoint(233, 233));
 }
 
 void IconSelectWidgetTest::drags()
@@ -352,6 +364,29 @@ void IconSelectWidgetTest::resizeKeepsSelectionDuringDrag()
     QCOMPARE(widget->selection(), QRect(50, 0, 200, 200));
     release(widget, QPoint(500, 500));
     QCOMPARE(widget->selection(), QRect(50, 0, 200, 200));
+}
+
+void IconSelectWidgetTest::resizeDuringDragTakesEffectAtRelease()
+{
+    const auto stage = stageWithImage(QSize(400, 400), filledImage(QSize(400, 400), red));
+    IconSelectWidget *widget = stage->widget();
+    drag(widget, QLine(395, 395, 199, 199));
+    drag(widget, QLine(100, 100, 300, 300));
+    QCOMPARE(widget->selection(), QRect(200, 200, 200, 200));
+
+    // Shrunk under the held selection, the picture lies wholly beside it.
+    press(widget, QPoint(300, 300));
+    widget->resize(100, 100);
+    QCOMPARE(widget->imageRect(), QRect(0, 0, 100, 100));
+    QCOMPARE(widget->selection(), QRect(200, 200, 200, 200));
+
+    release(widget, QPoint(300, 300));
+    QCOMPARE(widget->selection(), QRect(0, 0, 100, 100));
+    QCOMPARE(widget->selectedPixmap().size(), QSize(400, 400));
+
+    // Only once: the next drag ends as it is.
+    drag(widget, QLine(95, 95, 60, 60));
+    QCOMPARE(widget->selection(), QRect(0, 0, 61, 61));
 }
 
 void IconSelectWidgetTest::cornerSquaredAfterResizeDuringDrag_data()
@@ -484,6 +519,42 @@ void IconSelectWidgetTest::transformations()
     }
 }
 
+void IconSelectWidgetTest::pictureChangeEndsDrag_data()
+{
+    QTest::addColumn<QByteArray>("slot");
+
+    QTest::newRow("new picture") << QByteArray();
+    QTest::newRow("clockwise") << QByteArray("rotateClockwise");
+    QTest::newRow("counterclockwise") << QByteArray("rotateCounterClockwise");
+    QTest::newRow("horizontal mirror") << QByteArray("horizontalMirror");
+    QTest::newRow("vertical mirror") << QByteArray("verticalMirror");
+}
+
+void IconSelectWidgetTest::pictureChangeEndsDrag()
+{
+    QFETCH(QByteArray, slot);
+
+    // A 100 x 200 picture in a 250 x 250 widget selects (62, 62) to (186, 186),
+    // as does the 200 x 100 one that replaces it, either way up.
+    const auto stage = stageWithImage(QSize(250, 250), quadrantImage(QSize(100, 200)));
+    IconSelectWidget *widget = stage->widget();
+    press(widget, QPoint(125, 125));
+    if (slot.isEmpty()) {
+        widget->setImage(quadrantImage(QSize(200, 100)));
+    } else {
+        QVERIFY(QMetaObject::invokeMethod(widget, slot.constData()));
+    }
+    const QRect fresh(62, 62, 125, 125);
+    QCOMPARE(widget->selection(), fresh);
+
+    // The press was on the old picture: moving on drags nothing.
+    dragTo(widget, QPoint(10, 10));
+    QCOMPARE(widget->selection(), fresh);
+    release(widget, QPoint(10, 10));
+    QCOMPARE(widget->selection(), fresh);
+    QCOMPARE(widget->selectedPixmap().size(), QSize(100, 100));
+}
+
 void IconSelectWidgetTest::hoverCursors_data()
 {
     QTest::addColumn<QPoint>("pos");
@@ -562,6 +633,9 @@ void IconSelectWidgetTest::cutOut_data()
                                                << QRect(500, 500, 500, 500);
     QTest::newRow("middle of a wide picture") << QSize(500, 250) << QList<QLine>() << QRect(124, 0, 250, 250);
     QTest::newRow("small picture, enlarged") << QSize(50, 50) << QList<QLine>{QLine(245, 245, 124, 124)} << QRect(0, 0, 25, 25);
+    // 4 x 3 is drawn at a scale of 62.33 for the cut-out, so the smallest
+    // selection, 41 x 41 at (177, 177), is less than a picture pixel wide.
+    QTest::newRow("selection within one picture pixel") << QSize(4, 3) << QList<QLine>{QLine(33, 33, 300, 300)} << QRect(2, 2, 1, 1);
 }
 
 void IconSelectWidgetTest::cutOut()

@@ -94,6 +94,7 @@ IconSelectWidget::IconSelectWidget(QWidget *parent)
     , m_pressed(false)
     , m_moving(false)
     , m_activeHandle(noHandle)
+    , m_resizedDuringDrag(false)
 {
     // Moves without a button arrive too, for the cursor over the handles.
     setAttribute(Qt::WA_MouseTracking);
@@ -107,6 +108,12 @@ void IconSelectWidget::setImage(const QImage &image)
     m_image = image;
     m_scaledImage = QPixmap();
     m_selection = QRect();
+    // A drag holds on to the old picture's geometry; carried over, it would
+    // keep the null selection above for the rest of the drag, and after it
+    // the crop would be empty. The new picture starts afresh instead.
+    m_pressed = false;
+    m_activeHandle = noHandle;
+    m_resizedDuringDrag = false;
     if (m_image.isNull()) {
         // Nothing is drawn now; the handles of the previous picture must not
         // take presses or change the cursor over the empty widget.
@@ -196,6 +203,14 @@ void IconSelectWidget::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
     m_activeHandle = noHandle;
     unsetCursor();
+    // A resize during the drag kept the selection where it was, which can
+    // now be off the picture, and the crop empty; the reset that an idle
+    // resize makes comes now instead.
+    if (m_resizedDuringDrag) {
+        m_resizedDuringDrag = false;
+        updateLayout();
+        update();
+    }
 }
 
 void IconSelectWidget::mouseMoveEvent(QMouseEvent *event)
@@ -248,6 +263,7 @@ void IconSelectWidget::paintEvent(QPaintEvent *event)
 void IconSelectWidget::resizeEvent(QResizeEvent *event)
 {
     Q_UNUSED(event)
+    m_resizedDuringDrag = m_resizedDuringDrag || m_pressed;
     updateLayout();
 }
 
@@ -279,10 +295,15 @@ QRect IconSelectWidget::selectionInImage() const
         return QRect();
     }
     const double scale = std::min(double(m_imageRect.width()) / m_image.width(), double(m_imageRect.height()) / m_image.height());
+    // A small picture drawn large can have a selection narrower than one of
+    // its pixels; truncated to nothing, the crop would be empty.
+    const auto side = [scale](int extent) {
+        return extent > 0 ? std::max(1, int(extent / scale)) : 0;
+    };
     return QRect(int((m_selection.left() - m_imageRect.left()) / scale),
                  int((m_selection.top() - m_imageRect.top()) / scale),
-                 int(m_selection.width() / scale),
-                 int(m_selection.height() / scale));
+                 side(m_selection.width()),
+                 side(m_selection.height()));
 }
 
 int IconSelectWidget::handleAt(const QPoint &pos) const
@@ -369,8 +390,13 @@ bool IconSelectWidget::resizeFromEdge(const QPoint &pos)
     int left = selection.left() - halfChange;
     int right = selection.right() + halfChange;
 
-    // Sticking out at a side: shrink evenly until it fits again.
-    const int overhang = std::max(right - image.right(), image.left() - left);
+    // Sticking out at a side: shrink evenly until it fits again. Only what
+    // this step added counts. A selection can already stick out, where the
+    // minimum size wins over a picture drawn thinner than that, or after a
+    // resize during the drag; shrunk by all of it, it could lose more than
+    // its own size and turn inside out.
+    const int before = std::max({0, selection.right() - image.right(), image.left() - selection.left()});
+    const int overhang = std::max(right - image.right(), image.left() - left) - before;
     if (overhang > 0) {
         left += overhang;
         right -= overhang;

@@ -18,9 +18,10 @@
  * widget and centred, and lets the user mark a square of it, previewed as a
  * circle, by dragging the square or one of its eight handles.
  *
- * Every new picture, rotation and mirroring starts again from the largest
- * centred square; so does a resize of the widget outside a drag. The crop
- * is cut from the picture at its own resolution.
+ * Every new picture, rotation and mirroring ends any drag and starts again
+ * from the largest centred square. A resize of the widget starts again from
+ * it too: at once outside a drag, at the drag's end during one. The crop is
+ * cut from the picture at its own resolution.
  *
  * Internal to the library: only the dialog creates it, as its child.
  */
@@ -112,6 +113,8 @@ private:
     QPoint m_dragOffset;
     int m_activeHandle;
     QPixmap m_scaledImage;
+    // The selection starts afresh when the drag ends.
+    bool m_resizedDuringDrag;
 };
 
 #endif // KELMOUSERSQT_ICONSELECTWIDGET_H

@@ -33,6 +33,12 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build_dir=${BUILD_DIR:-$here/build}
+# Absolute, for the paths handed to programs: Qt skips a relative entry of
+# XDG_DATA_DIRS, and the demo would not find the build's catalogues.
+case $build_dir in
+    /*) ;;
+    *) build_dir=$PWD/$build_dir ;;
+esac
 build_type=${BUILD_TYPE:-RelWithDebInfo}
 # Debug keeps the assertions, which a sanitized run should check as well.
 sanitize_build_type=${BUILD_TYPE:-Debug}

@@ -21,17 +21,15 @@ set(KELMO_SANITIZE_FLAGS
     -fno-optimize-sibling-calls
 )
 
+# KELMO_SANITIZE_FLAGS_STRING: the same flags as one command-line string,
+# for builds outside this tree that the tests run (a tool built against a
+# sanitized library must load the sanitizer runtime first); empty when not
+# sanitizing.
 if(KELMO_SANITIZE)
     add_compile_options(${KELMO_SANITIZE_FLAGS})
     # Shared libraries too: KDECompilerSettings links them with
     # --no-undefined, which the runtime's symbols must satisfy.
     add_link_options(${KELMO_SANITIZE_FLAGS})
-endif()
-
-# The same flags as one command-line string, for builds outside this tree
-# that the tests run (a tool built against a sanitized library must load the
-# sanitizer runtime first); empty when not sanitizing.
-if(KELMO_SANITIZE)
     list(JOIN KELMO_SANITIZE_FLAGS " " KELMO_SANITIZE_FLAGS_STRING)
 else()
     set(KELMO_SANITIZE_FLAGS_STRING "")

@@ -222,7 +222,7 @@ case "$cmd" in
         # build's own libgost.so.2 for the GOST hashes.
         LD_LIBRARY_PATH="$build_dir/gost/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
             QT_QPA_PLATFORM=offscreen \
-            "$here/autotests/nsrun" "$build_dir/bin/kelmo-benchmarks" "$@"
+            "$here/autotests/support/nsrun" "$build_dir/bin/kelmo-benchmarks" "$@"
         ;;
     fuzz)
         seconds=${1:-60}

@@ -17,8 +17,8 @@ data=$2
 output=$3
 
 if [ -z "${KELMO_FIXTURE_ROOT:-}" ]; then
-    echo "demoscreenshots.sh: run me through autotests/nsrun" >&2
-    exit 125
+    echo "SKIP: demoscreenshots.sh: run me through autotests/support/nsrun" >&2
+    exit 77
 fi
 
 # In place, through the fixture root: the real paths are read-only mounts.

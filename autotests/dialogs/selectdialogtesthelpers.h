@@ -6,6 +6,8 @@
 #ifndef KELMOUSERSQT_SELECTDIALOGTESTHELPERS_H
 #define KELMOUSERSQT_SELECTDIALOGTESTHELPERS_H
 
+#include "testdata.h"
+
 #include <QAbstractItemModel>
 #include <QAbstractItemModelTester>
 #include <QComboBox>
@@ -22,11 +24,6 @@
 #include <optional>
 
 // What the person at the screen sees and does in a selection dialog's view.
-
-inline QStringList names(const char *spaceSeparated)
-{
-    return QString::fromLatin1(spaceSeparated).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
 
 /// The name column as the view shows it, top to bottom.
 inline QStringList shownNames(const QTreeView *view)

@@ -206,6 +206,7 @@ class UserIconDialogTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
 
     void form();
@@ -231,6 +232,12 @@ private Q_SLOTS:
     void fileChosen();
     void unreadableFileChosen();
 };
+
+void UserIconDialogTest::initTestCase()
+{
+    // The file dialog opens in the faces directory.
+    KELMO_REQUIRE_FIXTURE();
+}
 
 void UserIconDialogTest::init()
 {
@@ -501,7 +508,6 @@ void UserIconDialogTest::pasteWithoutImage()
 
 void UserIconDialogTest::fileDialog()
 {
-    KELMO_REQUIRE_FIXTURE();
     UserIconDialog dialog;
     QString title;
     QString directory;
@@ -530,7 +536,6 @@ void UserIconDialogTest::fileDialog()
 
 void UserIconDialogTest::fileDialogCancelled()
 {
-    KELMO_REQUIRE_FIXTURE();
     UserIconDialog dialog;
     onFileDialog([](QFileDialog *fileDialog) {
         fileDialog->reject();
@@ -549,7 +554,6 @@ void UserIconDialogTest::fileDialogCancelled()
 
 void UserIconDialogTest::fileChosen()
 {
-    KELMO_REQUIRE_FIXTURE();
     QVERIFY(SystemFixture::writeFace(QStringLiteral("cat.png"), pngData(positionImage(QSize(64, 48)))));
 
     UserIconDialog dialog;
@@ -564,7 +568,6 @@ void UserIconDialogTest::fileChosen()
 
 void UserIconDialogTest::unreadableFileChosen()
 {
-    KELMO_REQUIRE_FIXTURE();
     QVERIFY(SystemFixture::writeFace(QStringLiteral("broken.png"), QByteArrayLiteral("not a picture\n")));
 
     UserIconDialog dialog;

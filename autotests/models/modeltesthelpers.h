@@ -51,12 +51,6 @@ inline bool installIconTheme(const QString &directory, const QStringList &iconNa
     return true;
 }
 
-/// Space-separated names as a list, for short expectations.
-inline QStringList names(const char *spaceSeparated)
-{
-    return QString::fromLatin1(spaceSeparated).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
 /// Qt's own checks of the item-model contract, run after every change of @p model.
 inline std::unique_ptr<QAbstractItemModelTester> attachTester(QAbstractItemModel *model)
 {

@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -321,11 +322,25 @@ bool clearBelow(SystemFixture::Directory directory)
 }
 }
 
+void SystemFixture::exitUnlessActive()
+{
+    const QString reason = inactiveReason();
+    if (reason.isEmpty()) {
+        return;
+    }
+    std::fprintf(stderr, "SKIP: needs the system fixture of autotests/support/nsrun: %s\n", qPrintable(reason));
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // Out at once: the application and test objects still alive are not
+    // torn down, and no test function runs.
+    ::_exit(77);
+}
+
 QString SystemFixture::inactiveReason()
 {
     const QString root = fixtureRoot();
     if (root.isEmpty()) {
-        return QStringLiteral("KELMO_FIXTURE_ROOT is not set; run the test through autotests/nsrun");
+        return QStringLiteral("KELMO_FIXTURE_ROOT is not set; run the test through autotests/support/nsrun");
     }
     if (!root.startsWith(QLatin1Char('/'))) {
         return QStringLiteral("KELMO_FIXTURE_ROOT is not an absolute path: %1").arg(root);
@@ -393,7 +408,7 @@ QString SystemFixture::systemPath(Directory directory)
 
 QByteArray SystemFixture::defaultContent(File file)
 {
-    // Keep in sync with the defaults in autotests/nsrun.
+    // Keep in sync with the defaults in autotests/support/nsrun.
     switch (file) {
     case Passwd:
         return QByteArrayLiteral("root:x:0:0:root:/root:/bin/sh\n");

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 /**
  * The content of autotests/data/@p relativePath, e.g. "models/passwd". A
@@ -20,5 +21,8 @@ QByteArray testData(const QString &relativePath);
  * autotests/data/@p directory in place of /etc/passwd and /etc/group.
  */
 bool loadAccountDatabases(const QString &directory);
+
+/// Space-separated names as a list, for short expectations: names("a b").
+QStringList names(const char *spaceSeparated);
 
 #endif

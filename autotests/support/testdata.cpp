@@ -23,3 +23,8 @@ bool loadAccountDatabases(const QString &directory)
     return SystemFixture::reset() && SystemFixture::writePasswd(testData(directory + QStringLiteral("/passwd")))
         && SystemFixture::writeGroup(testData(directory + QStringLiteral("/group")));
 }
+
+QStringList names(const char *spaceSeparated)
+{
+    return QString::fromLatin1(spaceSeparated).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}

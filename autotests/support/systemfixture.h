@@ -12,7 +12,7 @@
 #include <QTest>
 
 /**
- * Access to the fixture files that autotests/nsrun puts in place of the
+ * Access to the fixture files that autotests/support/nsrun puts in place of the
  * system files the library reads.
  *
  * Under nsrun, /etc/passwd and friends are read-only bind mounts of files
@@ -84,20 +84,31 @@ public:
 
     /// Restores every file, directory and mode to what nsrun laid out.
     static bool reset();
+
+    /// Unless isActive(), prints why on stderr and ends the process with
+    /// exit status 77 (skipped), at once: nothing of the test has run.
+    static void exitUnlessActive();
 };
 
 // For columns of QtTest data tables.
 Q_DECLARE_METATYPE(SystemFixture::File)
 Q_DECLARE_METATYPE(SystemFixture::Directory)
 
-/// Skips the current test function (or, in initTestCase(), the whole
-/// test) unless running inside nsrun's fixture.
+/**
+ * Ends the test program with exit status 77, which CTest reports as skipped,
+ * unless it runs inside nsrun's fixture: a test that reads the system files
+ * must never pass without having read the fixture's. Call it in
+ * initTestCase().
+ *
+ * Only a test registered with kelmo_add_tests(... FIXTURE) may call it,
+ * since only that one is run inside the fixture; in any other it does not
+ * compile.
+ */
+#ifdef KELMO_TEST_IN_FIXTURE
+#define KELMO_REQUIRE_FIXTURE() SystemFixture::exitUnlessActive()
+#else
 #define KELMO_REQUIRE_FIXTURE()                                                                                                                                \
-    do {                                                                                                                                                       \
-        const QString kelmoFixtureReason = SystemFixture::inactiveReason();                                                                                    \
-        if (!kelmoFixtureReason.isEmpty()) {                                                                                                                   \
-            QSKIP(qPrintable(QStringLiteral("needs the system fixture of autotests/nsrun: ") + kelmoFixtureReason));                                           \
-        }                                                                                                                                                      \
-    } while (false)
+    static_assert(false, "KELMO_REQUIRE_FIXTURE() in a test that CTest does not run in the fixture: register it with kelmo_add_tests(... FIXTURE)")
+#endif
 
 #endif

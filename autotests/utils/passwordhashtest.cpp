@@ -37,12 +37,16 @@ QString hashWith(GostCryptFunction function, const QString &password, const QStr
     return result ? QString::fromUtf8(result) : QString();
 }
 
-void addPasswordRows()
+enum class EmptyPassword { Included, Excluded };
+
+void addPasswordRows(EmptyPassword empty = EmptyPassword::Included)
 {
     QTest::addColumn<QString>("password");
 
     QTest::newRow("plain") << QStringLiteral("correct horse battery staple");
-    QTest::newRow("empty") << QString();
+    if (empty == EmptyPassword::Included) {
+        QTest::newRow("empty") << QString();
+    }
     QTest::newRow("non-ASCII") << QStringLiteral("пароль Größe €");
     QTest::newRow("punctuation") << QStringLiteral("pa$$:w*rd'\"\\");
     QTest::newRow("longer than a digest") << QString(200, QLatin1Char('p'));
@@ -114,7 +118,10 @@ void PasswordHashTest::sha512()
 
 void PasswordHashTest::sha512AsOpenSslComputesIt_data()
 {
-    addPasswordRows();
+    // openssl passwd prints "<NULL>" for an empty password, from the
+    // command line and from stdin alike; sha512() checks that one against
+    // libxcrypt.
+    addPasswordRows(EmptyPassword::Excluded);
 }
 
 void PasswordHashTest::sha512AsOpenSslComputesIt()
@@ -124,9 +131,6 @@ void PasswordHashTest::sha512AsOpenSslComputesIt()
     const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
     if (openssl.isEmpty()) {
         QSKIP("no openssl on this machine");
-    }
-    if (password.isEmpty()) {
-        QSKIP("openssl passwd takes no empty password");
     }
     const QString hash = UserUtils::saltPassword(password, false);
     const QString salt = hash.mid(3, 16);

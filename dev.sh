@@ -143,114 +143,140 @@ build() {
     cmake --build "$build_dir"
 }
 
+# The build type that the build directory $1 was configured with, or
+# nothing when it is not configured yet.
+configured_build_type() {
+    [ ! -f "$1/CMakeCache.txt" ] || sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$1/CMakeCache.txt"
+}
+
+# ./dev.sh demo [--lang LANGUAGE] [ARGS]
+demo() {
+    local language=${LANGUAGE:-}
+    if [ "${1:-}" = --lang ]; then
+        language=${2:?usage: ./dev.sh demo --lang LANGUAGE [ARGS]}
+        shift 2
+    fi
+    build
+    [ -z "$language" ] || export LANGUAGE=$language
+    # The catalogues of the build before the installed ones.
+    export XDG_DATA_DIRS="$build_dir:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
+    use_message_language
+    # With the build's own libgost.so.2, which no RUNPATH points to.
+    export LD_LIBRARY_PATH="$build_dir/gost/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        local shots=$build_dir/demo-screenshots
+        say "no display: saving a picture of each tab of the demo, over this machine's accounts"
+        QT_QPA_PLATFORM=offscreen "$build_dir/bin/kelmo-users-demo" --screenshots "$shots" "$@"
+        say "the pictures are in $shots"
+    else
+        say "the demo, over this machine's accounts and limits; it writes nothing"
+        "$build_dir/bin/kelmo-users-demo" "$@"
+    fi
+}
+
+# ./dev.sh test [--sanitize | --valgrind] [CTEST ARGS]
+run_tests() {
+    # A variant has a build directory of its own, configured again only
+    # when it is not of that variant yet.
+    local variant=
+    case ${1:-} in
+        --sanitize)
+            shift
+            build_dir=$build_dir-sanitize
+            build_type=$sanitize_build_type
+            variant=KELMO_SANITIZE
+            ;;
+        --valgrind)
+            shift
+            build_dir=$build_dir-valgrind
+            variant=KELMO_VALGRIND
+            packages+=(valgrind)
+            ;;
+    esac
+    if [ -n "$variant" ] && ! grep -qs "^$variant:BOOL=ON\$" "$build_dir/CMakeCache.txt"; then
+        install_deps
+        configure "-D$variant=ON"
+    fi
+    build
+    cd "$build_dir"
+    ctest --output-on-failure --parallel "$(nproc)" "$@"
+}
+
+# ./dev.sh bench [BENCHMARK ARGS]
+bench() {
+    # Timings of a build without optimisation mean nothing: what counts is
+    # the build type of the build that runs, which is the environment's
+    # only while the build directory is not configured yet.
+    local type
+    type=$(configured_build_type "$build_dir")
+    type=${type:-$build_type}
+    case $type in
+        Release | RelWithDebInfo) ;;
+        *)
+            say "benchmarks need a Release or RelWithDebInfo build, not ${type:-one of no build type} ($build_dir): use another BUILD_DIR, or configure that one with -DCMAKE_BUILD_TYPE=RelWithDebInfo"
+            exit 2
+            ;;
+    esac
+    # Standard output is the table alone.
+    build >&2
+    if [ ! -x "$build_dir/bin/kelmo-benchmarks" ]; then
+        say "no kelmo-benchmarks in $build_dir: was Google Benchmark found?"
+        exit 1
+    fi
+    say "benchmarks over generated accounts; this takes a few minutes"
+    # Inside the harness's namespace, over generated fixture files; with the
+    # build's own libgost.so.2 for the GOST hashes.
+    LD_LIBRARY_PATH="$build_dir/gost/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+        QT_QPA_PLATFORM=offscreen \
+        "$here/autotests/support/nsrun" "$build_dir/bin/kelmo-benchmarks" "$@"
+}
+
+# ./dev.sh fuzz [SECONDS]
+fuzz() {
+    local seconds=${1:-60}
+    local fuzz_dir=$build_dir-fuzz
+    packages+=("${fuzz_packages[@]}")
+    install_deps
+    # A build of its own: the library there is instrumented for libFuzzer.
+    if [ ! -f "$fuzz_dir/CMakeCache.txt" ]; then
+        cmake -S "$here" -B "$fuzz_dir" -G Ninja \
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DCMAKE_C_COMPILER=clang-14 \
+            -DCMAKE_CXX_COMPILER=clang++-14 \
+            -DBUILD_TESTING=OFF \
+            -DKELMO_BUILD_FUZZERS=ON
+    fi
+    cmake --build "$fuzz_dir"
+    "$here/fuzz/run-fuzzers" "$fuzz_dir" "$seconds"
+}
+
+# ./dev.sh install PREFIX
+install_into() {
+    local prefix=${1:?usage: ./dev.sh install PREFIX}
+    install_deps
+    configure -DCMAKE_INSTALL_PREFIX="$prefix"
+    cmake --build "$build_dir"
+    cmake --install "$build_dir"
+}
+
+usage() {
+    # The comment block at the top is the usage text.
+    awk 'NR > 4 && /^#/ { sub(/^# ?/, ""); print; next } NR > 4 { exit }' "$0"
+}
+
 cmd=${1:-}
 [ $# -gt 0 ] && shift
 
 case "$cmd" in
-    deps)
-        install_deps
-        ;;
-    build)
-        build
-        ;;
-    demo)
-        language=${LANGUAGE:-}
-        if [ "${1:-}" = --lang ]; then
-            language=${2:?usage: ./dev.sh demo --lang LANGUAGE [ARGS]}
-            shift 2
-        fi
-        build
-        [ -z "$language" ] || export LANGUAGE=$language
-        # The catalogues of the build before the installed ones.
-        export XDG_DATA_DIRS="$build_dir:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
-        use_message_language
-        # With the build's own libgost.so.2, which no RUNPATH points to.
-        export LD_LIBRARY_PATH="$build_dir/gost/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
-        if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-            shots=$build_dir/demo-screenshots
-            say "no display: saving a picture of each tab of the demo, over this machine's accounts"
-            QT_QPA_PLATFORM=offscreen "$build_dir/bin/kelmo-users-demo" --screenshots "$shots" "$@"
-            say "the pictures are in $shots"
-        else
-            say "the demo, over this machine's accounts and limits; it writes nothing"
-            "$build_dir/bin/kelmo-users-demo" "$@"
-        fi
-        ;;
-    test)
-        # A variant has a build directory of its own, configured again only
-        # when it is not of that variant yet.
-        variant=
-        case ${1:-} in
-            --sanitize)
-                shift
-                build_dir=$build_dir-sanitize
-                build_type=$sanitize_build_type
-                variant=KELMO_SANITIZE
-                ;;
-            --valgrind)
-                shift
-                build_dir=$build_dir-valgrind
-                variant=KELMO_VALGRIND
-                packages+=(valgrind)
-                ;;
-        esac
-        if [ -n "$variant" ] && ! grep -qs "^$variant:BOOL=ON\$" "$build_dir/CMakeCache.txt"; then
-            install_deps
-            configure "-D$variant=ON"
-        fi
-        build
-        cd "$build_dir"
-        ctest --output-on-failure --parallel "$(nproc)" "$@"
-        ;;
-    bench)
-        # Timings of a build without optimisation mean nothing.
-        case $build_type in
-            Release | RelWithDebInfo) ;;
-            *)
-                say "benchmarks need BUILD_TYPE Release or RelWithDebInfo, not $build_type"
-                exit 2
-                ;;
-        esac
-        # Standard output is the table alone.
-        build >&2
-        if [ ! -x "$build_dir/bin/kelmo-benchmarks" ]; then
-            say "no kelmo-benchmarks in $build_dir: was Google Benchmark found?"
-            exit 1
-        fi
-        say "benchmarks over generated accounts; this takes a few minutes"
-        # Inside the harness's namespace, over generated fixture files; with the
-        # build's own libgost.so.2 for the GOST hashes.
-        LD_LIBRARY_PATH="$build_dir/gost/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
-            QT_QPA_PLATFORM=offscreen \
-            "$here/autotests/support/nsrun" "$build_dir/bin/kelmo-benchmarks" "$@"
-        ;;
-    fuzz)
-        seconds=${1:-60}
-        fuzz_dir=$build_dir-fuzz
-        packages+=("${fuzz_packages[@]}")
-        install_deps
-        # A build of its own: the library there is instrumented for libFuzzer.
-        if [ ! -f "$fuzz_dir/CMakeCache.txt" ]; then
-            cmake -S "$here" -B "$fuzz_dir" -G Ninja \
-                -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-                -DCMAKE_C_COMPILER=clang-14 \
-                -DCMAKE_CXX_COMPILER=clang++-14 \
-                -DBUILD_TESTING=OFF \
-                -DKELMO_BUILD_FUZZERS=ON
-        fi
-        cmake --build "$fuzz_dir"
-        "$here/fuzz/run-fuzzers" "$fuzz_dir" "$seconds"
-        ;;
-    install)
-        prefix=${1:?usage: ./dev.sh install PREFIX}
-        install_deps
-        configure -DCMAKE_INSTALL_PREFIX="$prefix"
-        cmake --build "$build_dir"
-        cmake --install "$build_dir"
-        ;;
+    deps) install_deps ;;
+    build) build ;;
+    demo) demo "$@" ;;
+    test) run_tests "$@" ;;
+    bench) bench "$@" ;;
+    fuzz) fuzz "$@" ;;
+    install) install_into "$@" ;;
     *)
-        # The comment block at the top is the usage text.
-        awk 'NR > 4 && /^#/ { sub(/^# ?/, ""); print; next } NR > 4 { exit }' "$0"
+        usage
         [ -z "$cmd" ] || exit 2
         ;;
 esac

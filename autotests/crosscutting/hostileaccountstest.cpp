@@ -30,6 +30,11 @@
 #include <pwd.h>
 #include <stdio.h>
 
+// Each group's name and the members its record lists, in the order of the
+// group file.
+using GroupMembers = QList<QPair<QString, QStringList>>;
+Q_DECLARE_METATYPE(GroupMembers)
+
 namespace
 {
 const int crowdSize = 100000;
@@ -56,7 +61,6 @@ struct PasswdEntry {
 struct GroupEntry {
     QByteArray name;
     unsigned int gid;
-    QByteArrayList members;
 };
 
 // The same files the library reads, through the same paths.
@@ -82,11 +86,7 @@ QList<GroupEntry> glibcGroup()
         return entries;
     }
     while (const group *entry = fgetgrent(file)) {
-        GroupEntry copy{entry->gr_name, entry->gr_gid, {}};
-        for (char **member = entry->gr_mem; *member; ++member) {
-            copy.members.append(*member);
-        }
-        entries.append(copy);
+        entries.append({entry->gr_name, entry->gr_gid});
     }
     fclose(file);
     return entries;
@@ -117,40 +117,22 @@ QList<QPair<QByteArray, unsigned int>> nameServiceGroups()
     return groups;
 }
 
-QStringList latin1List(const QByteArrayList &names)
+// m000001 to m100000: none of them has an account.
+QByteArrayList crowdMembers()
 {
-    QStringList list;
-    for (const QByteArray &name : names) {
-        list.append(QString::fromLatin1(name));
+    QByteArrayList members;
+    members.reserve(crowdSize);
+    for (int i = 1; i <= crowdSize; ++i) {
+        members.append(QByteArray("m") + QByteArray::number(i).rightJustified(6, '0'));
     }
-    return list;
-}
-
-// Explicit members first, then the accounts whose primary group it is, in
-// file order, each name once.
-QStringList expectedMembers(const GroupEntry &entry, const QList<PasswdEntry> &passwd)
-{
-    QStringList members = latin1List(entry.members);
-    for (const PasswdEntry &account : passwd) {
-        if (account.gid == entry.gid) {
-            members.append(QString::fromLatin1(account.name));
-        }
-    }
-    members.removeDuplicates();
     return members;
 }
 
 QByteArray crowdGroupLine()
 {
-    QByteArrayList members;
-    members.reserve(crowdSize + 1);
-    for (int i = 1; i <= crowdSize; ++i) {
-        members.append(QByteArray("m") + QByteArray::number(i).rightJustified(6, '0'));
-    }
     // The one member with an account, last, where the whole line must have
     // been read to find it.
-    members.append("alice");
-    return "crowd:x:2000:" + members.join(',') + '\n';
+    return "crowd:x:2000:" + crowdMembers().join(',') + ",alice\n";
 }
 
 // Asks every cell of @p model for every role a view asks for.
@@ -222,36 +204,91 @@ void HostileAccountsTest::addDatabases()
 {
     QTest::addColumn<QByteArray>("passwdFile");
     QTest::addColumn<QByteArray>("groupFile");
+    QTest::addColumn<GroupMembers>("members");
 
-    QTest::newRow("comments and broken lines") << testData(QStringLiteral("hostile/passwd")) << testData(QStringLiteral("hostile/group"));
+    const QString alice = QStringLiteral("alice");
+    const QString shortName = QStringLiteral("short");
+    const QString padded = QStringLiteral("padded");
+    const QString twice = QStringLiteral("twice");
+    // What glibc drops is in no list: the group lines "nogid", "onlyname",
+    // "huge" and "negative", and the accounts whose UID or GID is missing,
+    // not a number or beyond 32 bits ("huge", "huger" and "negative" would be
+    // primary members of "%s%n"). The NIS compat lines "+" and "-excluded"
+    // are accounts of GID 0, the nameless account one of GID 1005 ("blank"),
+    // and "padded" one of GID 1006, as "onlycommas" is.
+    QTest::newRow("comments and broken lines") << testData(QStringLiteral("hostile/passwd")) << testData(QStringLiteral("hostile/group"))
+                                               << GroupMembers{
+                                                      {QStringLiteral("root"), {QStringLiteral("root"), QStringLiteral("+"), QStringLiteral("-excluded")}},
+                                                      {QStringLiteral("%s%n"), {QStringLiteral("%s%n"), QStringLiteral("%n%n%n%n"), QStringLiteral("%x")}},
+                                                      {QStringLiteral("nomembers"), {shortName}},
+                                                      {QString(), {QStringLiteral("nohome")}},
+                                                      {QStringLiteral("commas"), {shortName, QStringLiteral("nohome")}},
+                                                      {QStringLiteral("blank"), {QStringLiteral("a b"), shortName, QString()}},
+                                                      {QStringLiteral("onlycommas"), {padded}},
+                                                      {QStringLiteral("largest"), {QStringLiteral("largest"), shortName}},
+                                                      {padded, {padded}},
+                                                      {twice, {twice}},
+                                                      {twice, {shortName, twice}},
+                                                  };
 
-    const QByteArray alice("alice:x:1000:1000:Alice:/home/alice:/bin/sh\n");
-    QTest::newRow("non-UTF-8 text") << QByteArray(alice
+    const QByteArray alicePasswd("alice:x:1000:1000:Alice:/home/alice:/bin/sh\n");
+    const GroupMembers::value_type aliceGroup{alice, {alice}};
+    // Names decode as Latin-1, byte for byte.
+    QTest::newRow("non-UTF-8 text") << QByteArray(alicePasswd
                                                   + "latin1:x:1001:1001:M\xfcller:/home/m\xfcller:/bin/\xe9\n"
                                                     "broken:x:1002:1001:\xff\xfe\xc3(\xed\xa0\x80\xc0\xaf\xf4\x90\x80\x80:/home/broken:/bin/sh\n"
                                                     "\xe9t\xe9:x:1003:1001:\xc3\xa9t\xc3\xa9:/:/bin/sh\n")
                                     << QByteArray("alice:x:1000:\n"
-                                                  "\xe9quipe:x:1001:alice,\xe9t\xe9,\xff\n");
-    QTest::newRow("carriage returns and NUL bytes") << QByteArray(alice + "crlf:x:1001:1001:CR\r:/home/crlf:/bin/sh\r\n"
-                                                                  + bytes("nul:x:1002:1001:before\0after:/home/nul:/bin/sh\n") + "after:x:1003:1001:::\n")
-                                                    << QByteArray(
-                                                           "alice:x:1000:\r\n"
-                                                           "crlf:x:1001:crlf,alice\r\n"
-                                                           + bytes("nul:x:1002:alice\0,after\n"));
-    QTest::newRow("no newline at the end") << QByteArray(alice + "last:x:1001:1001:Last:/home/last:/bin/sh")
-                                           << QByteArray("alice:x:1000:\nlast:x:1001:alice,last");
-    QTest::newRow("100000 members") << QByteArray(alice + "bob:x:1001:2000:Bob:/home/bob:/bin/sh\n")
-                                    << QByteArray("alice:x:1000:\n" + crowdGroupLine() + "after:x:2001:alice\n");
+                                                  "\xe9quipe:x:1001:alice,\xe9t\xe9,\xff\n")
+                                    << GroupMembers{
+                                           aliceGroup,
+                                           {QStringLiteral("\u00e9quipe"),
+                                            {alice, QStringLiteral("\u00e9t\u00e9"), QStringLiteral("\u00ff"), QStringLiteral("latin1"), QStringLiteral("broken")}},
+                                       };
+    // glibc skips the blanks before a member, not the carriage return after
+    // one, and a NUL byte ends the line.
+    QTest::newRow("carriage returns and NUL bytes")
+        << QByteArray(alicePasswd + "crlf:x:1001:1001:CR\r:/home/crlf:/bin/sh\r\n" + bytes("nul:x:1002:1001:before\0after:/home/nul:/bin/sh\n")
+                      + "after:x:1003:1001:::\n")
+        << QByteArray(
+               "alice:x:1000:\r\n"
+               "crlf:x:1001:crlf,alice\r\n"
+               + bytes("nul:x:1002:alice\0,after\n"))
+        << GroupMembers{
+               aliceGroup,
+               {QStringLiteral("crlf"), {QStringLiteral("crlf"), QStringLiteral("alice\r"), QStringLiteral("nul"), QStringLiteral("after")}},
+               {QStringLiteral("nul"), {alice}},
+           };
+    QTest::newRow("no newline at the end") << QByteArray(alicePasswd + "last:x:1001:1001:Last:/home/last:/bin/sh")
+                                           << QByteArray("alice:x:1000:\nlast:x:1001:alice,last")
+                                           << GroupMembers{aliceGroup, {QStringLiteral("last"), {alice, QStringLiteral("last")}}};
+    QStringList crowd;
+    for (const QByteArray &member : crowdMembers()) {
+        crowd.append(QString::fromLatin1(member));
+    }
+    QTest::newRow("100000 members") << QByteArray(alicePasswd + "bob:x:1001:2000:Bob:/home/bob:/bin/sh\n")
+                                    << QByteArray("alice:x:1000:\n" + crowdGroupLine() + "after:x:2001:alice\n")
+                                    << GroupMembers{
+                                           aliceGroup,
+                                           {QStringLiteral("crowd"), crowd + QStringList{alice, QStringLiteral("bob")}},
+                                           {QStringLiteral("after"), {alice}},
+                                       };
 
     const QByteArray longGecos = QByteArray("\xc3\xa4").repeated(mebibyte / 2);
     const QByteArray longName = QByteArray("n").repeated(mebibyte);
-    QTest::newRow("lines of 1 MiB") << QByteArray(alice + "wordy:x:1001:1001:" + longGecos + ":/home/wordy:/bin/sh\n" + longName
+    const QString longNameText(mebibyte, QLatin1Char('n'));
+    QTest::newRow("lines of 1 MiB") << QByteArray(alicePasswd + "wordy:x:1001:1001:" + longGecos + ":/home/wordy:/bin/sh\n" + longName
                                                   + ":x:1002:1001::/home/long:/bin/sh\n"
                                                     "deep:x:1003:1001:deep:/"
                                                   + QByteArray("d/").repeated(mebibyte / 2) + ":/bin/sh\n")
                                     << QByteArray("alice:x:1000:\n"
                                                   "wordy:x:1001:"
-                                                  + longName + ",alice\n" + longName + ":x:1002:alice\n");
+                                                  + longName + ",alice\n" + longName + ":x:1002:alice\n")
+                                    << GroupMembers{
+                                           aliceGroup,
+                                           {QStringLiteral("wordy"), {longNameText, alice, QStringLiteral("wordy"), QStringLiteral("deep")}},
+                                           {longNameText, {alice}},
+                                       };
 }
 
 void HostileAccountsTest::recordsAsGlibcParsesThem_data()
@@ -263,6 +300,7 @@ void HostileAccountsTest::recordsAsGlibcParsesThem()
 {
     QFETCH(QByteArray, passwdFile);
     QFETCH(QByteArray, groupFile);
+    QFETCH(GroupMembers, members);
     QVERIFY(SystemFixture::writePasswd(passwdFile));
     QVERIFY(SystemFixture::writeGroup(groupFile));
     const QList<PasswdEntry> passwdEntries = glibcPasswd();
@@ -300,12 +338,14 @@ void HostileAccountsTest::recordsAsGlibcParsesThem()
 
     const QList<GroupInfo> groups = GroupInfo::getGroups();
     QCOMPARE(groups.size(), groupEntries.size());
+    QCOMPARE(groups.size(), members.size());
     for (int i = 0; i < groups.size(); ++i) {
         const GroupInfo &record = groups.at(i);
         const GroupEntry &entry = groupEntries.at(i);
         QCOMPARE(record.name(), QString::fromLatin1(entry.name));
         QCOMPARE(record.gid(), entry.gid);
-        QCOMPARE(record.users(), expectedMembers(entry, passwdEntries));
+        QCOMPARE(record.name(), members.at(i).first);
+        QCOMPARE(record.users(), members.at(i).second);
     }
 }
 

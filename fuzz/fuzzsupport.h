@@ -37,8 +37,9 @@ QList<Section> sections(const uint8_t *data, size_t size);
 QList<Section> sections(const uint8_t *data, size_t size, int count);
 
 /**
- * Aborts unless autotests/support/nsrun has put its fixture in place of the system
- * files: a target run outside it would read (never write) the host's own.
+ * Aborts unless autotests/support/nsrun has put its fixture in place of
+ * the system files: a target run outside it would read (never write) the
+ * host's own.
  */
 void requireFixture();
 

@@ -128,39 +128,28 @@ private:
 QMap<QString, FieldDescriptor> catalogueEntries()
 {
     QMap<QString, FieldDescriptor> map;
-    map.insert(QStringLiteral("core"), descriptor(LimitsParser::Kilobytes, noLimit, largest, Soft, ki18nd("kelmo_kcm_users", "Maximum core file size.")));
-    map.insert(QStringLiteral("data"), descriptor(LimitsParser::Kilobytes, noLimit, largest, Soft, ki18nd("kelmo_kcm_users", "Maximum data size.")));
-    map.insert(QStringLiteral("fsize"), descriptor(LimitsParser::Kilobytes, noLimit, largest, Soft, ki18nd("kelmo_kcm_users", "Maximum filesize.")));
-    map.insert(QStringLiteral("memlock"),
-               descriptor(LimitsParser::Kilobytes, noLimit, largest, Soft, ki18nd("kelmo_kcm_users", "Maximum locked-in-memory address space.")));
-    map.insert(QStringLiteral("nofile"),
-               descriptor(LimitsParser::Number, noLimit, largest, Soft, ki18nd("kelmo_kcm_users", "Maximum number of open file descriptors.")));
-    map.insert(QStringLiteral("stack"), descriptor(LimitsParser::Kilobytes, noLimit, largest, Soft, ki18nd("kelmo_kcm_users", "Maximum stack size.")));
-    map.insert(QStringLiteral("cpu"), descriptor(LimitsParser::Minutes, noLimit, largest, Soft, ki18nd("kelmo_kcm_users", "Maximum CPU time.")));
-    map.insert(QStringLiteral("nproc"), descriptor(LimitsParser::Number, noLimit, largest, Soft, ki18nd("kelmo_kcm_users", "Maximum number of processes.")));
-    map.insert(QStringLiteral("as"), descriptor(LimitsParser::Kilobytes, noLimit, largest, Soft, ki18nd("kelmo_kcm_users", "Address space limit.")));
-    map.insert(QStringLiteral("maxlogins"),
-               descriptor(LimitsParser::Number, noLimit, largest, Hard, ki18nd("kelmo_kcm_users", "Maximum number of logins for this user.")));
-    map.insert(QStringLiteral("maxsyslogins"),
-               descriptor(LimitsParser::Number, noLimit, largest, Hard, ki18nd("kelmo_kcm_users", "Maximum number of all logins on system.")));
-    map.insert(
-        QStringLiteral("nonewprivs"),
-        descriptor(LimitsParser::Boolean, 0, 1, Hard, ki18nd("kelmo_kcm_users", "Disable acquiring new privileges by invoking prctl(PR_SET_NO_NEW_PRIVS).")));
-    map.insert(QStringLiteral("priority"),
-               descriptor(LimitsParser::Number, -20, 19, Soft, ki18nd("kelmo_kcm_users", "The priority to run user process with.")));
-    map.insert(QStringLiteral("locks"), descriptor(LimitsParser::Number, noLimit, largest, Soft, ki18nd("kelmo_kcm_users", "Maximum locked files.")));
-    map.insert(QStringLiteral("sigpending"),
-               descriptor(LimitsParser::Number, noLimit, largest, Soft, ki18nd("kelmo_kcm_users", "Maximum number of pending signals.")));
-    map.insert(QStringLiteral("msgqueue"),
-               descriptor(LimitsParser::Bytes, noLimit, largest, Soft, ki18nd("kelmo_kcm_users", "Maximum memory used by POSIX message queues.")));
-    map.insert(QStringLiteral("nice"),
-               descriptor(LimitsParser::Number, -20, 19, Soft, ki18nd("kelmo_kcm_users", "Maximum nice priority allowed to raise to.")));
-    map.insert(
-        QStringLiteral("rtprio"),
-        descriptor(LimitsParser::Number, noLimit, largest, Soft, ki18nd("kelmo_kcm_users", "Maximum realtime priority allowed for non-privileged processes.")));
+    map.insert(QStringLiteral("core"), descriptor(LimitsParser::Kilobytes, noLimit, largest, Soft, ki18n("Maximum core file size.")));
+    map.insert(QStringLiteral("data"), descriptor(LimitsParser::Kilobytes, noLimit, largest, Soft, ki18n("Maximum data size.")));
+    map.insert(QStringLiteral("fsize"), descriptor(LimitsParser::Kilobytes, noLimit, largest, Soft, ki18n("Maximum filesize.")));
+    map.insert(QStringLiteral("memlock"), descriptor(LimitsParser::Kilobytes, noLimit, largest, Soft, ki18n("Maximum locked-in-memory address space.")));
+    map.insert(QStringLiteral("nofile"), descriptor(LimitsParser::Number, noLimit, largest, Soft, ki18n("Maximum number of open file descriptors.")));
+    map.insert(QStringLiteral("stack"), descriptor(LimitsParser::Kilobytes, noLimit, largest, Soft, ki18n("Maximum stack size.")));
+    map.insert(QStringLiteral("cpu"), descriptor(LimitsParser::Minutes, noLimit, largest, Soft, ki18n("Maximum CPU time.")));
+    map.insert(QStringLiteral("nproc"), descriptor(LimitsParser::Number, noLimit, largest, Soft, ki18n("Maximum number of processes.")));
+    map.insert(QStringLiteral("as"), descriptor(LimitsParser::Kilobytes, noLimit, largest, Soft, ki18n("Address space limit.")));
+    map.insert(QStringLiteral("maxlogins"), descriptor(LimitsParser::Number, noLimit, largest, Hard, ki18n("Maximum number of logins for this user.")));
+    map.insert(QStringLiteral("maxsyslogins"), descriptor(LimitsParser::Number, noLimit, largest, Hard, ki18n("Maximum number of all logins on system.")));
+    map.insert(QStringLiteral("nonewprivs"),
+               descriptor(LimitsParser::Boolean, 0, 1, Hard, ki18n("Disable acquiring new privileges by invoking prctl(PR_SET_NO_NEW_PRIVS).")));
+    map.insert(QStringLiteral("priority"), descriptor(LimitsParser::Number, -20, 19, Soft, ki18n("The priority to run user process with.")));
+    map.insert(QStringLiteral("locks"), descriptor(LimitsParser::Number, noLimit, largest, Soft, ki18n("Maximum locked files.")));
+    map.insert(QStringLiteral("sigpending"), descriptor(LimitsParser::Number, noLimit, largest, Soft, ki18n("Maximum number of pending signals.")));
+    map.insert(QStringLiteral("msgqueue"), descriptor(LimitsParser::Bytes, noLimit, largest, Soft, ki18n("Maximum memory used by POSIX message queues.")));
+    map.insert(QStringLiteral("nice"), descriptor(LimitsParser::Number, -20, 19, Soft, ki18n("Maximum nice priority allowed to raise to.")));
+    map.insert(QStringLiteral("rtprio"),
+               descriptor(LimitsParser::Number, noLimit, largest, Soft, ki18n("Maximum realtime priority allowed for non-privileged processes.")));
     // A path has no numeric range.
-    map.insert(QStringLiteral("chroot"),
-               descriptor(LimitsParser::Path, noLimit, noLimit, Soft, ki18nd("kelmo_kcm_users", "The directory to chroot the user to.")));
+    map.insert(QStringLiteral("chroot"), descriptor(LimitsParser::Path, noLimit, noLimit, Soft, ki18n("The directory to chroot the user to.")));
     return map;
 }
 

@@ -83,7 +83,7 @@ bool LimitsParser::readLimitsConf(QString &error)
     for (const QString &path : files) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            error = i18nd("kelmo_kcm_users", "Unable to open file \"%1\": %2.", path, file.errorString());
+            error = i18n("Unable to open file \"%1\": %2.", path, file.errorString());
             return false;
         }
         readLines(file, m_fields);

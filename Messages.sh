@@ -32,10 +32,10 @@ done
 directories=(src)
 [ -d examples/demo ] && directories+=(examples/demo)
 
-# Exactly the translation calls of the sources: the library translates with
-# an explicit domain (ki18nd, ki18ndc, i18nd) or through TRANSLATION_DOMAIN
-# (i18n, i18nc); extractrc writes the forms' texts as i18n() and i18nc().
-calls=(ki18nd:2 ki18ndc:2c,3 i18nd:2 i18n:1 i18nc:1c,2)
+# Exactly the translation calls of the sources. None names the catalogue:
+# the build sets TRANSLATION_DOMAIN, which sends them all to it. extractrc
+# writes the forms' texts as i18n() and i18nc().
+calls=(ki18n:1 i18n:1 i18nc:1c,2)
 keywords=("${calls[@]/#/--keyword=}")
 
 mapfile -t forms < <(find "${directories[@]}" -name '*.ui' | LC_ALL=C sort)

@@ -87,7 +87,7 @@ int saveScreenshots(MainWindow &window, const Options &options)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    KLocalizedString::setApplicationDomain("kelmo_kcm_users");
+    KLocalizedString::setApplicationDomain(TRANSLATION_DOMAIN);
     QApplication::setApplicationName(QStringLiteral("kelmo-users-demo"));
     const Options options = parseOptions(app);
 

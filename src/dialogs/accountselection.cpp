@@ -25,11 +25,6 @@ int currentFilterValue(const QComboBox *comboBox)
 }
 }
 
-void addFilterItem(QComboBox *comboBox, const QString &text, int filter)
-{
-    comboBox->addItem(text, filter);
-}
-
 void connectForm(QDialog *dialog,
                  const Form &form,
                  QAbstractItemModel *model,
@@ -56,10 +51,5 @@ void connectForm(QDialog *dialog,
     QObject::connect(form.filterLineEdit, &QLineEdit::textChanged, proxy, &QSortFilterProxyModel::setFilterFixedString);
 
     form.treeView->resizeColumnToContents(0);
-}
-
-QString firstName(const QStringList &names)
-{
-    return names.isEmpty() ? QString() : names.first();
 }
 }

@@ -8,7 +8,6 @@
 
 #include <QDialog>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -35,14 +34,12 @@ struct Form {
     QTreeView *treeView;
 };
 
-/// Appends a filter item without icon, its filter value as int item data.
-void addFilterItem(QComboBox *comboBox, const QString &text, int filter);
-
 /**
  * Puts @p proxy between @p model and the view, searching the name column
  * for the literal text of the search field, shows the combo box item of
  * @p currentFilter and then hands every change of the combo box's item to
- * @p setFilter, with @p dialog as the connections' context.
+ * @p setFilter, with @p dialog as the connections' context. Each item of the
+ * combo box carries its filter value as int item data.
  */
 void connectForm(QDialog *dialog,
                  const Form &form,
@@ -50,16 +47,6 @@ void connectForm(QDialog *dialog,
                  QSortFilterProxyModel *proxy,
                  int currentFilter,
                  const std::function<void(int)> &setFilter);
-
-/// @return the first of @p names, or a null string when there is none
-QString firstName(const QStringList &names);
-
-/// @return the name of @p record, or a null string when there is none
-template<typename Record>
-QString nameOf(const Record *record)
-{
-    return record ? record->name() : QString();
-}
 
 /**
  * Ends @p dialog as accepted, as a double-click on a row does, after storing

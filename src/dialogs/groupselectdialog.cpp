@@ -22,11 +22,11 @@ GroupSelectDialog::GroupSelectDialog(const QString &primaryGroupName, const QStr
 {
     ui->setupUi(this);
 
-    AccountSelection::addFilterItem(ui->groupFilterComboBox, i18nc("filter", "All"), GroupListModel::All);
-    AccountSelection::addFilterItem(ui->groupFilterComboBox, i18nc("filter", "Ordinary"), GroupListModel::Ordinary);
-    AccountSelection::addFilterItem(ui->groupFilterComboBox, i18nc("filter", "System"), GroupListModel::System);
-    AccountSelection::addFilterItem(ui->groupFilterComboBox, i18nc("filter", "Selected"), GroupListModel::Selected);
-    AccountSelection::addFilterItem(ui->groupFilterComboBox, i18nc("filter", "Unselected"), GroupListModel::Unselected);
+    ui->groupFilterComboBox->addItem(i18nc("filter", "All"), GroupListModel::All);
+    ui->groupFilterComboBox->addItem(i18nc("filter", "Ordinary"), GroupListModel::Ordinary);
+    ui->groupFilterComboBox->addItem(i18nc("filter", "System"), GroupListModel::System);
+    ui->groupFilterComboBox->addItem(i18nc("filter", "Selected"), GroupListModel::Selected);
+    ui->groupFilterComboBox->addItem(i18nc("filter", "Unselected"), GroupListModel::Unselected);
 
     m_model = new GroupListModel(primaryGroupName, selectedNames, this);
     m_proxyModel = new QSortFilterProxyModel(this);
@@ -70,9 +70,10 @@ QString GroupSelectDialog::selectedGroupName() const
 {
     if (m_singleSelectionMode) {
         const QModelIndex current = m_proxyModel->mapToSource(ui->groupsTreeView->currentIndex());
-        return AccountSelection::nameOf(m_model->group(current));
+        const GroupInfo *group = m_model->group(current);
+        return group ? group->name() : QString();
     }
-    return AccountSelection::firstName(m_model->selectedGroupNames());
+    return m_model->selectedGroupNames().value(0);
 }
 
 QStringList GroupSelectDialog::selectedGroupNames() const

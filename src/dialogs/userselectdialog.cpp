@@ -22,12 +22,12 @@ UserSelectDialog::UserSelectDialog(const GroupInfo &group, const QStringList &se
 {
     ui->setupUi(this);
 
-    AccountSelection::addFilterItem(ui->userFilterComboBox, i18nc("filter", "All"), UserListModel::All);
-    AccountSelection::addFilterItem(ui->userFilterComboBox, i18nc("filter", "Ordinary"), UserListModel::Ordinary);
-    AccountSelection::addFilterItem(ui->userFilterComboBox, i18nc("filter", "System"), UserListModel::System);
-    AccountSelection::addFilterItem(ui->userFilterComboBox, i18nc("filter", "Administrators"), UserListModel::Administrators);
-    AccountSelection::addFilterItem(ui->userFilterComboBox, i18nc("filter", "Selected"), UserListModel::Selected);
-    AccountSelection::addFilterItem(ui->userFilterComboBox, i18nc("filter", "Unselected"), UserListModel::Unselected);
+    ui->userFilterComboBox->addItem(i18nc("filter", "All"), UserListModel::All);
+    ui->userFilterComboBox->addItem(i18nc("filter", "Ordinary"), UserListModel::Ordinary);
+    ui->userFilterComboBox->addItem(i18nc("filter", "System"), UserListModel::System);
+    ui->userFilterComboBox->addItem(i18nc("filter", "Administrators"), UserListModel::Administrators);
+    ui->userFilterComboBox->addItem(i18nc("filter", "Selected"), UserListModel::Selected);
+    ui->userFilterComboBox->addItem(i18nc("filter", "Unselected"), UserListModel::Unselected);
 
     m_model = new UserListModel(group, selectedNames, this);
     m_proxyModel = new QSortFilterProxyModel(this);
@@ -71,9 +71,10 @@ QString UserSelectDialog::selectedUserName() const
 {
     if (m_singleSelectionMode) {
         const QModelIndex current = m_proxyModel->mapToSource(ui->usersTreeView->currentIndex());
-        return AccountSelection::nameOf(m_model->user(current));
+        const UserInfo *user = m_model->user(current);
+        return user ? user->name() : QString();
     }
-    return AccountSelection::firstName(m_model->selectedUserNames());
+    return m_model->selectedUserNames().value(0);
 }
 
 QStringList UserSelectDialog::selectedUserNames() const

@@ -24,16 +24,10 @@ public:
     /// Not a form at all.
     LimitsDomain() = default;
 
-    /// The domain as a UID form; isForm() is false when it is not one.
+    /// The domain as a UID form; when it is not one, a form without numbers that contains no ID.
     static LimitsDomain uidForm(const QString &domain);
-    /// The domain as a GID form; isForm() is false when it is not one.
+    /// The domain as a GID form; when it is not one, a form without numbers that contains no ID.
     static LimitsDomain gidForm(const QString &domain);
-
-    /// Whether the domain has the form at all, even as a lone colon.
-    bool isForm() const
-    {
-        return m_isForm;
-    }
 
     /// The digits before the colon, exactly as written; empty when absent.
     const QString &minimum() const

@@ -49,11 +49,11 @@ int enumKeyCount(const QMetaObject &metaObject, const char *enumName)
 
 QString nameHeader()
 {
-    return ki18nd("kelmo_kcm_users", "Name").toString();
+    return i18n("Name");
 }
 
 QString systemText(bool system)
 {
-    return system ? ki18nd("kelmo_kcm_users", "Yes").toString() : ki18nd("kelmo_kcm_users", "No").toString();
+    return system ? i18n("Yes") : i18n("No");
 }
 }

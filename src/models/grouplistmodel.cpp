@@ -106,7 +106,7 @@ QVariant GroupListModel::headerData(int section, Qt::Orientation orientation, in
         case GidColumn:
             return QStringLiteral("GID");
         case SystemColumn:
-            return ki18ndc("kelmo_kcm_users", "group", "System").toString();
+            return i18nc("group", "System");
         }
     }
     return QAbstractTableModel::headerData(section, orientation, role);

@@ -105,7 +105,7 @@ QVariant UserListModel::headerData(int section, Qt::Orientation orientation, int
         case UidColumn:
             return QStringLiteral("UID");
         case SystemColumn:
-            return ki18ndc("kelmo_kcm_users", "user", "System").toString();
+            return i18nc("user", "System");
         }
     }
     return QAbstractTableModel::headerData(section, orientation, role);

@@ -27,10 +27,15 @@
  * tells it what libc answered: the primary-group table is read once, each
  * group is built once, and every record shares its member list.
  *
- * Only found answers and failed lookups are kept; the record code still
- * logs a failure's warning each time it is asked, as it would without the
- * snapshot. A failure to read "/etc/passwd" is not kept either, so each
- * later lookup tries again and warns again.
+ * Lookups that find nothing are kept as well as those that find a group, so
+ * that libc is asked each question once: the name of the group of a GID,
+ * or that it has none, and the group of a name, or that there is none. The
+ * record code still logs the warning for a missing group each time it is
+ * asked, as it would without the snapshot. What a failure to read
+ * "/etc/passwd" leaves incomplete is not kept: neither the empty
+ * primary-group table nor a group found by name, which then lacks its
+ * primary members. So each later lookup reads the file again and warns
+ * again, and the records built once it can be read are complete.
  *
  * The snapshot is a scope: it is the current one from construction to
  * destruction, and snapshots nest (the innermost is current). Nothing

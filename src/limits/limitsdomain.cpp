@@ -19,8 +19,7 @@ bool toId(const QString &digits, unsigned int *id)
 }
 
 LimitsDomain::LimitsDomain(const QString &minimum, const QString &maximum)
-    : m_isForm(true)
-    , m_minimum(minimum)
+    : m_minimum(minimum)
     , m_maximum(maximum)
 {
 }
@@ -47,9 +46,6 @@ LimitsDomain LimitsDomain::gidForm(const QString &domain)
 
 bool LimitsDomain::contains(unsigned int id) const
 {
-    if (!m_isForm) {
-        return false;
-    }
     // A number too large for an ID is not read as 0: that would turn a range
     // meant for nobody into one for everybody.
     unsigned int minimum = 0;

@@ -21,7 +21,7 @@ class QRegularExpressionMatch;
 class LimitsDomain
 {
 public:
-    /// Not a form at all.
+    /// Not a form at all: it contains no ID, as a lone colon does not.
     LimitsDomain() = default;
 
     /// The domain as a UID form; when it is not one, a form without numbers that contains no ID.
@@ -62,7 +62,6 @@ private:
     LimitsDomain(const QString &minimum, const QString &maximum);
     static LimitsDomain fromMatch(const QRegularExpressionMatch &match);
 
-    bool m_isForm = false;
     QString m_minimum;
     QString m_maximum;
 };

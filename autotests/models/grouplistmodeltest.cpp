@@ -25,20 +25,6 @@ const QStringList allGroups = names("007 Devs Zack admin alice daemon devs highe
 const QStringList ordinaryGroups = names("007 Devs Zack admin alice devs highest kelmo-admin shared shared staff twin");
 const QStringList systemGroups = names("daemon nogroup root sysmax users");
 
-const Qt::ItemFlags nameFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-const Qt::ItemFlags checkableNameFlags = nameFlags | Qt::ItemIsUserCheckable;
-const Qt::ItemFlags tableFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
-
-QModelIndex nameCell(const GroupListModel &model, const QString &name)
-{
-    return model.index(rowOf(model, name), GroupListModel::NameColumn);
-}
-
-QVariant checkState(const GroupListModel &model, const QString &name)
-{
-    return nameCell(model, name).data(Qt::CheckStateRole);
-}
-
 /// The names of the rows that have no flags at all.
 QStringList lockedRows(const GroupListModel &model)
 {

@@ -24,15 +24,6 @@ namespace
 const QStringList allUsers = names("007 Bob Zack admin alice daemon highest nobody root sysmax twin twin zoe");
 const QStringList ordinaryUsers = names("007 Bob Zack admin alice highest twin twin zoe");
 
-const Qt::ItemFlags nameFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-const Qt::ItemFlags checkableNameFlags = nameFlags | Qt::ItemIsUserCheckable;
-const Qt::ItemFlags tableFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
-
-QVariant checkState(const UserListModel &model, const QString &name)
-{
-    return model.index(rowOf(model, name), UserListModel::NameColumn).data(Qt::CheckStateRole);
-}
-
 QStringList enumKeys(const QMetaEnum &metaEnum)
 {
     QStringList keys;

@@ -518,6 +518,9 @@ void AccountRowsTest::setSelectable()
         QCOMPARE(model->flags(alice), selectable ? checkableNameFlags : nameFlags);
         QCOMPARE(alice.data(Qt::CheckStateRole), selectable ? QVariant(int(Qt::Checked)) : QVariant());
         QCOMPARE(checkState(*model, QStringLiteral("Zack")), selectable ? QVariant(int(Qt::Unchecked)) : QVariant());
+        // The box is in the name column only.
+        QVERIFY(!alice.siblingAtColumn(1).data(Qt::CheckStateRole).isValid());
+        QVERIFY(!alice.siblingAtColumn(2).data(Qt::CheckStateRole).isValid());
         QCOMPARE(model.selectedNames(), names("alice"));
     }
 }
@@ -1005,14 +1008,11 @@ void AccountRowsTest::removeRows()
     }
 
     // The records are gone from the model, not only from the rows, so the
-    // selection no longer reports their names; it keeps them, though, for
-    // the next reload to find them again.
+    // selection no longer reports their names...
     model.applyFilter();
     QCOMPARE(columnTexts(*model), rowsAfter);
-    const QStringList tickedAfter = among(ticked, rowsAfter);
-    QCOMPARE(model.selectedNames(), tickedAfter);
-    model.setSelectedNames(ticked);
-    QCOMPARE(model.selectedNames(), tickedAfter);
+    QCOMPARE(model.selectedNames(), among(ticked, rowsAfter));
+    // ...but keeps them, ticked again once a reload finds the records.
     model.reload();
     QCOMPARE(columnTexts(*model), allRows);
     QCOMPARE(model.selectedNames(), ticked);

@@ -331,7 +331,7 @@ bool writeDatabase(ModelKind kind, const QByteArray &content)
     return SystemFixture::write(facts(kind).database, content);
 }
 
-/// @p database with the line starting with @p start starting with @p replacement instead.
+/// @p database with @p replacement in place of @p start, where a line starts with it.
 QByteArray withLineStart(QByteArray database, const QByteArray &start, const QByteArray &replacement)
 {
     const QByteArray line = '\n' + start;

@@ -3,6 +3,10 @@
     SPDX-License-Identifier: LGPL-2.1-or-later
 */
 
+// What only GroupListModel does: its filters and columns, and the locked
+// group, which also leads the selected names. What it shares with
+// UserListModel is in accountrowstest.cpp.
+
 #include <KelmoUsersQt/grouplistmodel.h>
 
 #include "modeltesthelpers.h"
@@ -11,12 +15,8 @@
 #include <QIcon>
 #include <QMetaEnum>
 #include <QSortFilterProxyModel>
-#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <functional>
-#include <limits>
 
 namespace
 {
@@ -24,20 +24,6 @@ namespace
 const QStringList allGroups = names("007 Devs Zack admin alice daemon devs highest kelmo-admin nogroup root shared shared staff sysmax twin users");
 const QStringList ordinaryGroups = names("007 Devs Zack admin alice devs highest kelmo-admin shared shared staff twin");
 const QStringList systemGroups = names("daemon nogroup root sysmax users");
-
-const Qt::ItemFlags nameFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-const Qt::ItemFlags checkableNameFlags = nameFlags | Qt::ItemIsUserCheckable;
-const Qt::ItemFlags tableFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
-
-QModelIndex nameCell(const GroupListModel &model, const QString &name)
-{
-    return model.index(rowOf(model, name), GroupListModel::NameColumn);
-}
-
-QVariant checkState(const GroupListModel &model, const QString &name)
-{
-    return nameCell(model, name).data(Qt::CheckStateRole);
-}
 
 /// The names of the rows that have no flags at all.
 QStringList lockedRows(const GroupListModel &model)
@@ -68,11 +54,7 @@ QByteArray groupDatabaseWith(const QByteArray &line, const QByteArray &replaceme
     }
     return group.replace(line, replacement);
 }
-
-using Operation = std::function<void(GroupListModel &)>;
 }
-
-Q_DECLARE_METATYPE(Operation)
 
 class GroupListModelTest : public QObject
 {
@@ -83,10 +65,8 @@ private Q_SLOTS:
     void init();
 
     void enumerations();
-    void tableShape();
     void initialState_data();
     void initialState();
-    void sortKeepsDatabaseOrderOfEqualNames();
     void filter_data();
     void filter();
     void sameFilterChangesNothing();
@@ -96,16 +76,6 @@ private Q_SLOTS:
     void gidSortsNumerically();
     void headers_data();
     void headers();
-    void setSelectable();
-    void setData_data();
-    void setData();
-    void setDataIgnoresOtherCells_data();
-    void setDataIgnoresOtherCells();
-    void setDataWithForeignIndex();
-    void tickingUnderSelectionFilters();
-    void setSelectedGroupName_data();
-    void setSelectedGroupName();
-    void setSelectedGroupNames();
     void selectedGroupNames_data();
     void selectedGroupNames();
     void lockedGroup();
@@ -113,23 +83,9 @@ private Q_SLOTS:
     void lockOfADuplicatedName();
     void reloadGroupAndTheLock_data();
     void reloadGroupAndTheLock();
-    void findGroup();
-    void staleIndex();
-    void newNameRow();
     void newNameRowIsNeverLocked_data();
     void newNameRowIsNeverLocked();
-    void newNameRowOnEmptyModel();
-    void newNameRowLifetime_data();
-    void newNameRowLifetime();
-    void removeRows_data();
-    void removeRows();
-    void removeRowsUnderValidParent();
-    void removeNewNameRow();
-    void removeDuplicatedName();
     void removeLockedGroup();
-    void reloadGroup();
-    void reload();
-    void namelessEntryIsNoGroup();
 
 private:
     QTemporaryDir m_iconThemeDir;
@@ -160,21 +116,6 @@ void GroupListModelTest::enumerations()
     QCOMPARE(enumKeys(column), names("NameColumn=0 GidColumn=1 SystemColumn=2"));
 }
 
-void GroupListModelTest::tableShape()
-{
-    GroupListModel model;
-    const auto tester = attachTester(&model);
-
-    QCOMPARE(model.columnCount(), 3);
-    QCOMPARE(model.rowCount(), allGroups.size());
-    // A table has no children, which Qt's model checks insist on.
-    const QModelIndex cell = model.index(0, 0);
-    QCOMPARE(model.rowCount(cell), 0);
-    QCOMPARE(model.columnCount(cell), 0);
-    QVERIFY(!static_cast<const QAbstractItemModel &>(model).hasChildren(cell));
-    QVERIFY(!model.index(0, 3).isValid());
-}
-
 void GroupListModelTest::initialState_data()
 {
     QTest::addColumn<bool>("withLockedGroup");
@@ -198,19 +139,6 @@ void GroupListModelTest::initialState()
     QCOMPARE(model->selectedGroupNames(), withLockedGroup ? names("staff alice") : QStringList());
     QCOMPARE(lockedRows(*model), withLockedGroup ? names("staff") : QStringList());
     QCOMPARE(checkState(*model, QStringLiteral("alice")), withLockedGroup ? QVariant(int(Qt::Checked)) : QVariant());
-}
-
-void GroupListModelTest::sortKeepsDatabaseOrderOfEqualNames()
-{
-    GroupListModel model;
-    const auto tester = attachTester(&model);
-
-    const int firstShared = rowOf(model, QStringLiteral("shared"));
-    QVERIFY(firstShared >= 0);
-    // Listed with GID 5001 first in the fixture.
-    QCOMPARE(model.group(model.index(firstShared, 0))->gid(), 5001u);
-    QCOMPARE(model.group(model.index(firstShared + 1, 0))->gid(), 5000u);
-    QCOMPARE(model.group(model.index(firstShared + 1, 0))->name(), QStringLiteral("shared"));
 }
 
 void GroupListModelTest::filter_data()
@@ -362,174 +290,6 @@ void GroupListModelTest::headers()
     QCOMPARE(model.headerData(section, orientation, role), header);
 }
 
-void GroupListModelTest::setSelectable()
-{
-    GroupListModel model;
-    const auto tester = attachTester(&model);
-    model.setSelectedGroupName(QStringLiteral("alice"), true);
-    ModelSignals spies(&model);
-    const QModelIndex alice = nameCell(model, QStringLiteral("alice"));
-    QCOMPARE(model.flags(alice), nameFlags);
-
-    model.setSelectable(false);
-    QCOMPARE(spies.total(), 0);
-
-    model.setSelectable(true);
-    QCOMPARE(spies.resets.count(), 1);
-    QCOMPARE(spies.total(), 1);
-    QVERIFY(model.isSelectable());
-    QCOMPARE(model.flags(alice), checkableNameFlags);
-    QCOMPARE(alice.data(Qt::CheckStateRole), QVariant(int(Qt::Checked)));
-    QCOMPARE(checkState(model, QStringLiteral("root")), QVariant(int(Qt::Unchecked)));
-}
-
-void GroupListModelTest::setData_data()
-{
-    QTest::addColumn<bool>("ticked");
-    QTest::addColumn<QVariant>("value");
-    QTest::addColumn<bool>("tickedAfter");
-
-    QTest::newRow("Checked ticks") << false << QVariant(int(Qt::Checked)) << true;
-    QTest::newRow("Unchecked unticks") << true << QVariant(int(Qt::Unchecked)) << false;
-    QTest::newRow("PartiallyChecked unticks") << true << QVariant(int(Qt::PartiallyChecked)) << false;
-}
-
-void GroupListModelTest::setData()
-{
-    QFETCH(bool, ticked);
-    QFETCH(QVariant, value);
-    QFETCH(bool, tickedAfter);
-
-    GroupListModel model(QString(), ticked ? names("twin") : QStringList());
-    const auto tester = attachTester(&model);
-    ModelSignals spies(&model);
-    const QModelIndex twin = nameCell(model, QStringLiteral("twin"));
-
-    QVERIFY(model.setData(twin, value, Qt::CheckStateRole));
-    QCOMPARE(twin.data(Qt::CheckStateRole), QVariant(int(tickedAfter ? Qt::Checked : Qt::Unchecked)));
-    QCOMPARE(model.selectedGroupNames(), tickedAfter ? names("twin") : QStringList());
-
-    QCOMPARE(spies.total(), 1);
-    QCOMPARE(spies.changed.count(), 1);
-    const QList<QVariant> arguments = spies.changed.first();
-    QCOMPARE(arguments.at(0).toModelIndex(), twin);
-    QCOMPARE(arguments.at(1).toModelIndex(), twin);
-    QCOMPARE(arguments.at(2).value<QVector<int>>(), QVector<int>{Qt::CheckStateRole});
-}
-
-void GroupListModelTest::setDataIgnoresOtherCells_data()
-{
-    QTest::addColumn<int>("column");
-    QTest::addColumn<int>("role");
-
-    QTest::newRow("GID column") << int(GroupListModel::GidColumn) << int(Qt::CheckStateRole);
-    QTest::newRow("edit role") << int(GroupListModel::NameColumn) << int(Qt::EditRole);
-    QTest::newRow("invalid index") << -1 << int(Qt::CheckStateRole);
-}
-
-void GroupListModelTest::setDataIgnoresOtherCells()
-{
-    QFETCH(int, column);
-    QFETCH(int, role);
-
-    GroupListModel model(QString(), QStringList{});
-    const auto tester = attachTester(&model);
-    ModelSignals spies(&model);
-    const QModelIndex cell = column < 0 ? QModelIndex() : model.index(rowOf(model, QStringLiteral("twin")), column);
-
-    QVERIFY(!model.setData(cell, int(Qt::Checked), role));
-    QCOMPARE(spies.total(), 0);
-    QVERIFY(model.selectedGroupNames().isEmpty());
-}
-
-void GroupListModelTest::setDataWithForeignIndex()
-{
-    GroupListModel model(QString(), QStringList{});
-    const auto tester = attachTester(&model);
-    QStandardItemModel other(model.rowCount(), 1);
-    const int twinRow = rowOf(model, QStringLiteral("twin"));
-    ModelSignals spies(&model);
-
-    // Only the row number counts, but what views and proxies hear of must
-    // be a cell of this model.
-    QVERIFY(model.setData(other.index(twinRow, 0), int(Qt::Checked), Qt::CheckStateRole));
-    QCOMPARE(model.selectedGroupNames(), names("twin"));
-    QCOMPARE(spies.total(), 1);
-    QCOMPARE(spies.changed.count(), 1);
-    QCOMPARE(spies.changed.first().at(0).toModelIndex(), model.index(twinRow, 0));
-    QCOMPARE(spies.changed.first().at(1).toModelIndex(), model.index(twinRow, 0));
-}
-
-void GroupListModelTest::tickingUnderSelectionFilters()
-{
-    GroupListModel model(QString(), names("alice Devs"));
-    const auto tester = attachTester(&model);
-    model.setFilter(GroupListModel::Selected);
-    QCOMPARE(columnTexts(model), names("Devs alice"));
-    ModelSignals spies(&model);
-
-    QVERIFY(model.setData(model.index(0, 0), int(Qt::Unchecked), Qt::CheckStateRole));
-    QCOMPARE(columnTexts(model), names("Devs alice"));
-    QCOMPARE(spies.resets.count(), 0);
-
-    model.setSelectedGroupName(QStringLiteral("alice"), false);
-    QCOMPARE(spies.resets.count(), 1);
-    QVERIFY(model.isEmpty());
-
-    model.setFilter(GroupListModel::Unselected);
-    QVERIFY(model.setData(nameCell(model, QStringLiteral("root")), int(Qt::Checked), Qt::CheckStateRole));
-    QCOMPARE(columnTexts(model), allGroups);
-    model.applyFilter();
-    QVERIFY(!columnTexts(model).contains(QLatin1String("root")));
-}
-
-void GroupListModelTest::setSelectedGroupName_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("selected");
-    QTest::addColumn<bool>("reset");
-    QTest::addColumn<QStringList>("selectedAfter");
-
-    QTest::newRow("tick a ticked name") << QStringLiteral("staff") << true << false << names("staff");
-    QTest::newRow("untick a name that is not ticked") << QStringLiteral("root") << false << false << names("staff");
-    QTest::newRow("tick another name") << QStringLiteral("root") << true << true << names("root staff");
-    QTest::newRow("untick a ticked name") << QStringLiteral("staff") << false << true << QStringList();
-    QTest::newRow("tick a name without group") << QStringLiteral("ghost") << true << true << names("staff");
-}
-
-void GroupListModelTest::setSelectedGroupName()
-{
-    QFETCH(QString, name);
-    QFETCH(bool, selected);
-    QFETCH(bool, reset);
-    QFETCH(QStringList, selectedAfter);
-
-    GroupListModel model(QString(), names("staff"));
-    const auto tester = attachTester(&model);
-    ModelSignals spies(&model);
-
-    model.setSelectedGroupName(name, selected);
-    QCOMPARE(spies.resets.count(), reset ? 1 : 0);
-    QCOMPARE(spies.total(), spies.resets.count());
-    QCOMPARE(model.selectedGroupNames(), selectedAfter);
-}
-
-void GroupListModelTest::setSelectedGroupNames()
-{
-    GroupListModel model(QString(), names("alice staff"));
-    const auto tester = attachTester(&model);
-    ModelSignals spies(&model);
-
-    model.setSelectedGroupNames(names("users root users"));
-    QCOMPARE(spies.resets.count(), 1);
-    QCOMPARE(model.selectedGroupNames(), names("root users"));
-    QCOMPARE(checkState(model, QStringLiteral("alice")), QVariant(int(Qt::Unchecked)));
-
-    model.setSelectedGroupNames(names("root users"));
-    QCOMPARE(spies.resets.count(), 2);
-    QCOMPARE(spies.total(), 2);
-}
-
 void GroupListModelTest::selectedGroupNames_data()
 {
     QTest::addColumn<QString>("lockedGroup");
@@ -652,77 +412,6 @@ void GroupListModelTest::reloadGroupAndTheLock()
     QCOMPARE(lockedRows(model), names("staff"));
 }
 
-void GroupListModelTest::findGroup()
-{
-    GroupListModel model;
-    const auto tester = attachTester(&model);
-
-    const QModelIndex devs = model.findGroup(QStringLiteral("devs"));
-    QCOMPARE(devs, nameCell(model, QStringLiteral("devs")));
-    QCOMPARE(model.group(devs)->gid(), 3001u);
-    QCOMPARE(model.group(model.findGroup(QStringLiteral("Devs")))->gid(), 3000u);
-    QCOMPARE(model.group(model.index(devs.row(), GroupListModel::GidColumn)), model.group(devs));
-    QVERIFY(!model.group(QModelIndex()));
-    QVERIFY(!model.findGroup(QStringLiteral("DEVS")).isValid());
-    QCOMPARE(model.group(model.findGroup(QStringLiteral("shared")))->gid(), 5001u);
-
-    model.setFilter(GroupListModel::Ordinary);
-    QVERIFY(!model.findGroup(QStringLiteral("root")).isValid());
-    QVERIFY(model.findGroup(QStringLiteral("staff")).isValid());
-}
-
-void GroupListModelTest::staleIndex()
-{
-    GroupListModel model(QString(), names("users"));
-    const auto tester = attachTester(&model);
-    const QModelIndex users = model.index(model.rowCount() - 1, 0);
-    QCOMPARE(users.data().toString(), QStringLiteral("users"));
-
-    model.setFilter(GroupListModel::Selected);
-    QVERIFY(users.row() >= model.rowCount());
-    QVERIFY(!model.data(users).isValid());
-    QCOMPARE(model.flags(users), Qt::ItemFlags());
-    QVERIFY(!model.group(users));
-    QVERIFY(!model.setData(users, int(Qt::Unchecked), Qt::CheckStateRole));
-    QCOMPARE(model.selectedGroupNames(), names("users"));
-}
-
-void GroupListModelTest::newNameRow()
-{
-    GroupListModel model(QStringLiteral("staff"), QStringList());
-    const auto tester = attachTester(&model);
-    const int rows = model.rowCount();
-    ModelSignals spies(&model);
-
-    const QModelIndex newRow = model.setNewGroupName(QStringLiteral("newgroup"));
-    QCOMPARE(newRow, model.index(rows, 0));
-    QCOMPARE(spies.inserted.count(), 1);
-    QCOMPARE(spies.inserted.first().at(1).toInt(), rows);
-    QCOMPARE(spies.inserted.first().at(2).toInt(), rows);
-    QCOMPARE(spies.changed.count(), 1);
-    QCOMPARE(spies.changed.first().at(0).toModelIndex(), newRow);
-    QCOMPARE(spies.changed.first().at(2).value<QVector<int>>(), QVector<int>{Qt::DisplayRole});
-    QCOMPARE(spies.total(), 2);
-
-    // GID 0 makes the empty record a system group.
-    QCOMPARE(newRow.data().toString(), QStringLiteral("newgroup"));
-    QCOMPARE(model.index(rows, GroupListModel::GidColumn).data(), QVariant(0u));
-    QCOMPARE(model.index(rows, GroupListModel::SystemColumn).data().toString(), QStringLiteral("Yes"));
-    QCOMPARE(newRow.data(Qt::DecorationRole).value<QIcon>().name(), QStringLiteral("group-system"));
-    QVERIFY(model.group(newRow)->isEmpty());
-
-    spies.clear();
-    QCOMPARE(model.setNewGroupName(QStringLiteral("renamed")), newRow);
-    QCOMPARE(model.rowCount(), rows + 1);
-    QCOMPARE(newRow.data().toString(), QStringLiteral("renamed"));
-    QCOMPARE(spies.inserted.count(), 0);
-    QCOMPARE(spies.changed.count(), 1);
-    QCOMPARE(spies.total(), 1);
-
-    QVERIFY(model.setData(newRow, int(Qt::Checked), Qt::CheckStateRole));
-    QVERIFY(model.selectedGroupNames().isEmpty());
-}
-
 void GroupListModelTest::newNameRowIsNeverLocked_data()
 {
     QTest::addColumn<QString>("lockedGroup");
@@ -745,149 +434,6 @@ void GroupListModelTest::newNameRowIsNeverLocked()
     QCOMPARE(model.flags(model.index(newRow.row(), GroupListModel::GidColumn)), tableFlags);
 }
 
-void GroupListModelTest::newNameRowOnEmptyModel()
-{
-    GroupListModel model;
-    const auto tester = attachTester(&model);
-    model.setFilter(GroupListModel::Selected);
-    QVERIFY(model.isEmpty());
-
-    const QModelIndex newRow = model.setNewGroupName(QStringLiteral("first"));
-    QCOMPARE(newRow, model.index(0, 0));
-    QCOMPARE(columnTexts(model), names("first"));
-    QVERIFY(!model.isEmpty());
-}
-
-void GroupListModelTest::newNameRowLifetime_data()
-{
-    QTest::addColumn<Operation>("operation");
-    QTest::addColumn<bool>("kept");
-
-    QTest::newRow("setFilter") << Operation([](GroupListModel &model) {
-        model.setFilter(GroupListModel::Ordinary);
-    }) << false;
-    QTest::newRow("setSelectedGroupName with effect") << Operation([](GroupListModel &model) {
-        model.setSelectedGroupName(QStringLiteral("root"), true);
-    }) << false;
-    QTest::newRow("setSelectedGroupNames") << Operation([](GroupListModel &model) {
-        model.setSelectedGroupNames(names("staff"));
-    }) << false;
-    QTest::newRow("reload") << Operation([](GroupListModel &model) {
-        model.reload();
-    }) << false;
-    QTest::newRow("setFilter to the current value") << Operation([](GroupListModel &model) {
-        model.setFilter(GroupListModel::All);
-    }) << true;
-    QTest::newRow("setSelectedGroupName without effect") << Operation([](GroupListModel &model) {
-        model.setSelectedGroupName(QStringLiteral("staff"), true);
-    }) << true;
-    QTest::newRow("reloadGroup") << Operation([](GroupListModel &model) {
-        model.reloadGroup(QStringLiteral("staff"));
-    }) << true;
-}
-
-void GroupListModelTest::newNameRowLifetime()
-{
-    QFETCH(Operation, operation);
-    QFETCH(bool, kept);
-
-    GroupListModel model(QString(), names("staff"));
-    const auto tester = attachTester(&model);
-    model.setNewGroupName(QStringLiteral("newgroup"));
-
-    operation(model);
-    const QStringList rows = columnTexts(model);
-    QCOMPARE(rows.contains(QLatin1String("newgroup")), kept);
-
-    const QModelIndex newRow = model.setNewGroupName(QStringLiteral("again"));
-    QCOMPARE(newRow.row(), kept ? rows.size() - 1 : rows.size());
-    QCOMPARE(columnTexts(model).constLast(), QStringLiteral("again"));
-}
-
-void GroupListModelTest::removeRows_data()
-{
-    QTest::addColumn<int>("row");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<bool>("result");
-    QTest::addColumn<QStringList>("rowsAfter");
-
-    const int last = allGroups.size() - 1;
-    QTest::newRow("last row") << last << 1 << true
-                              << names("007 Devs Zack admin alice daemon devs highest kelmo-admin nogroup root shared shared staff sysmax twin");
-    QTest::newRow("two in the middle") << 1 << 2 << true
-                                       << names("007 admin alice daemon devs highest kelmo-admin nogroup root shared shared staff sysmax twin users");
-    QTest::newRow("past the end") << last << 2 << false << allGroups;
-    QTest::newRow("negative row") << -1 << 2 << false << allGroups;
-    QTest::newRow("count that overflows") << 2 << std::numeric_limits<int>::max() << false << allGroups;
-    QTest::newRow("count 0") << 0 << 0 << true << allGroups;
-    QTest::newRow("negative count") << 5 << -1 << true << allGroups;
-}
-
-void GroupListModelTest::removeRows()
-{
-    QFETCH(int, row);
-    QFETCH(int, count);
-    QFETCH(bool, result);
-    QFETCH(QStringList, rowsAfter);
-
-    GroupListModel model;
-    const auto tester = attachTester(&model);
-    ModelSignals spies(&model);
-
-    QCOMPARE(model.removeRows(row, count), result);
-    QCOMPARE(columnTexts(model), rowsAfter);
-    const bool removed = rowsAfter.size() < allGroups.size();
-    QCOMPARE(spies.removed.count(), removed ? 1 : 0);
-    QCOMPARE(spies.total(), spies.removed.count());
-
-    model.applyFilter();
-    QCOMPARE(columnTexts(model), rowsAfter);
-}
-
-void GroupListModelTest::removeRowsUnderValidParent()
-{
-    GroupListModel model;
-    const auto tester = attachTester(&model);
-    ModelSignals spies(&model);
-
-    QVERIFY(!model.removeRows(0, 1, model.index(0, 0)));
-    QCOMPARE(spies.total(), 0);
-    QCOMPARE(columnTexts(model), allGroups);
-}
-
-void GroupListModelTest::removeNewNameRow()
-{
-    GroupListModel model;
-    const auto tester = attachTester(&model);
-    const QModelIndex newRow = model.setNewGroupName(QStringLiteral("newgroup"));
-
-    QVERIFY(model.removeRows(newRow.row(), 1));
-    QCOMPARE(columnTexts(model), allGroups);
-    model.applyFilter();
-    QCOMPARE(columnTexts(model), allGroups);
-}
-
-void GroupListModelTest::removeDuplicatedName()
-{
-    GroupListModel model(QString(), names("shared"));
-    const auto tester = attachTester(&model);
-    QCOMPARE(model.selectedGroupNames(), names("shared shared"));
-    const int firstShared = rowOf(model, QStringLiteral("shared"));
-
-    QVERIFY(model.removeRow(firstShared + 1));
-    // Both groups of the name have left the model; the other row stays
-    // until the rows are next filtered.
-    const QModelIndex other = model.index(firstShared, 0);
-    QCOMPARE(other.data().toString(), QStringLiteral("shared"));
-    QCOMPARE(model.group(other)->gid(), 5001u);
-    QVERIFY(model.selectedGroupNames().isEmpty());
-
-    model.applyFilter();
-    QVERIFY(!model.findGroup(QStringLiteral("shared")).isValid());
-    model.reload();
-    QCOMPARE(columnTexts(model), allGroups);
-}
-
 void GroupListModelTest::removeLockedGroup()
 {
     GroupListModel model(QStringLiteral("staff"), names("alice staff"));
@@ -900,86 +446,6 @@ void GroupListModelTest::removeLockedGroup()
     model.reload();
     QCOMPARE(lockedRows(model), names("staff"));
     QCOMPARE(model.selectedGroupNames(), names("staff alice"));
-}
-
-void GroupListModelTest::reloadGroup()
-{
-    GroupListModel model;
-    const auto tester = attachTester(&model);
-    model.setFilter(GroupListModel::Ordinary);
-    QByteArray group = groupDatabaseWith("twin:x:1200:", "twin:x:1200:alice");
-    group.replace("\nroot:x:0:", "\nroot:x:1999:");
-    QVERIFY(SystemFixture::writeGroup(group));
-    ModelSignals spies(&model);
-
-    model.reloadGroup(QStringLiteral("twin"));
-    model.reloadGroup(QStringLiteral("root"));
-    model.reloadGroup(QStringLiteral("ghost"));
-    QCOMPARE(spies.total(), 0);
-    // twin is the primary group of the two twin accounts.
-    QCOMPARE(model.group(model.findGroup(QStringLiteral("twin")))->users(), names("alice twin"));
-    QVERIFY(!model.findGroup(QStringLiteral("root")).isValid());
-
-    // The full list was refreshed as well, including the hidden root.
-    model.applyFilter();
-    QCOMPARE(model.group(model.findGroup(QStringLiteral("twin")))->users(), names("alice twin"));
-    const QModelIndex root = model.findGroup(QStringLiteral("root"));
-    QVERIFY(root.isValid());
-    QCOMPARE(model.group(root)->gid(), 1999u);
-}
-
-void GroupListModelTest::reload()
-{
-    GroupListModel model(QStringLiteral("staff"), names("Devs newgroup"));
-    const auto tester = attachTester(&model);
-    model.setFilter(GroupListModel::Ordinary);
-    QVERIFY(model.removeRow(rowOf(model, QStringLiteral("007"))));
-    model.setNewGroupName(QStringLiteral("typed"));
-
-    QByteArray group = groupDatabaseWith("Devs:x:3000:zoe\n", "");
-    group.append("newgroup:x:6000:\n");
-    QVERIFY(SystemFixture::writeGroup(group));
-    ModelSignals spies(&model);
-
-    model.reload();
-    QCOMPARE(spies.resets.count(), 1);
-    QCOMPARE(spies.total(), 1);
-    QCOMPARE(columnTexts(model), names("007 Zack admin alice devs highest kelmo-admin newgroup shared shared staff twin"));
-    QCOMPARE(model.filter(), GroupListModel::Ordinary);
-    QVERIFY(model.isSelectable());
-    QCOMPARE(model.selectedGroupNames(), names("newgroup"));
-    QCOMPARE(lockedRows(model), names("staff"));
-}
-
-void GroupListModelTest::namelessEntryIsNoGroup()
-{
-    // The C library reads a line with an empty name as a group.
-    QByteArray group = testData(QStringLiteral("models/group"));
-    group.append(":x:6100:alice\n");
-    QVERIFY(SystemFixture::writeGroup(group));
-
-    GroupListModel model(QString(), names("alice"));
-    const auto tester = attachTester(&model);
-    QCOMPARE(columnTexts(model), allGroups);
-
-    // Its empty name would make it pass for the new-name row: showing the
-    // new name, reported once that row is ticked, removed with it.
-    QModelIndex newRow = model.setNewGroupName(QStringLiteral("newgroup"));
-    QCOMPARE(columnTexts(model).count(QStringLiteral("newgroup")), 1);
-    QVERIFY(model.setData(newRow, int(Qt::Checked), Qt::CheckStateRole));
-    QCOMPARE(model.selectedGroupNames(), names("alice"));
-    QVERIFY(model.removeRow(newRow.row()));
-    QCOMPARE(columnTexts(model), allGroups);
-
-    // Where it would be the only row, the new-name row is still added.
-    model.setSelectedGroupNames({QString()});
-    model.setFilter(GroupListModel::Selected);
-    QVERIFY(model.isEmpty());
-    ModelSignals spies(&model);
-    newRow = model.setNewGroupName(QStringLiteral("newgroup"));
-    QCOMPARE(newRow, model.index(0, 0));
-    QCOMPARE(spies.inserted.count(), 1);
-    QCOMPARE(columnTexts(model), names("newgroup"));
 }
 
 QTEST_MAIN(GroupListModelTest)

@@ -51,6 +51,11 @@ inline bool installIconTheme(const QString &directory, const QStringList &iconNa
     return true;
 }
 
+/// The flags of a name cell without and with its check box, and of the other cells.
+const Qt::ItemFlags nameFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+const Qt::ItemFlags checkableNameFlags = nameFlags | Qt::ItemIsUserCheckable;
+const Qt::ItemFlags tableFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+
 /// Qt's own checks of the item-model contract, run after every change of @p model.
 inline std::unique_ptr<QAbstractItemModelTester> attachTester(QAbstractItemModel *model)
 {
@@ -71,6 +76,18 @@ inline QStringList columnTexts(const QAbstractItemModel &model, int column = 0)
 inline int rowOf(const QAbstractItemModel &model, const QString &name)
 {
     return columnTexts(model).indexOf(name);
+}
+
+/// The name cell of the first row that displays @p name, or an invalid index.
+inline QModelIndex nameCell(const QAbstractItemModel &model, const QString &name)
+{
+    return model.index(rowOf(model, name), 0);
+}
+
+/// The check state of the first row named @p name, invalid without a check box.
+inline QVariant checkState(const QAbstractItemModel &model, const QString &name)
+{
+    return nameCell(model, name).data(Qt::CheckStateRole);
 }
 
 /**

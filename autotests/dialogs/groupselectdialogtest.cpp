@@ -33,6 +33,7 @@ class GroupSelectDialogTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
 
     void initialState();
@@ -49,9 +50,13 @@ private Q_SLOTS:
     void doubleClick();
 };
 
-void GroupSelectDialogTest::init()
+void GroupSelectDialogTest::initTestCase()
 {
     KELMO_REQUIRE_FIXTURE();
+}
+
+void GroupSelectDialogTest::init()
+{
     QVERIFY(loadAccountDatabases(QStringLiteral("dialogs")));
 }
 

@@ -116,6 +116,7 @@ class SelectDialogFormTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
 
     void form_data();
@@ -130,9 +131,13 @@ private Q_SLOTS:
     void doubleClickWithoutRecord();
 };
 
-void SelectDialogFormTest::init()
+void SelectDialogFormTest::initTestCase()
 {
     KELMO_REQUIRE_FIXTURE();
+}
+
+void SelectDialogFormTest::init()
+{
     QVERIFY(loadAccountDatabases(QStringLiteral("dialogs")));
 }
 

@@ -40,6 +40,7 @@ class UserSelectDialogTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
 
     void initialState();
@@ -58,9 +59,13 @@ private Q_SLOTS:
     void choosingGroupMembers();
 };
 
-void UserSelectDialogTest::init()
+void UserSelectDialogTest::initTestCase()
 {
     KELMO_REQUIRE_FIXTURE();
+}
+
+void UserSelectDialogTest::init()
+{
     QVERIFY(loadAccountDatabases(QStringLiteral("dialogs")));
 }
 

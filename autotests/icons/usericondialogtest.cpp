@@ -241,9 +241,7 @@ void UserIconDialogTest::initTestCase()
 
 void UserIconDialogTest::init()
 {
-    if (SystemFixture::isActive()) {
-        QVERIFY(SystemFixture::reset());
-    }
+    QVERIFY(SystemFixture::reset());
     QApplication::clipboard()->clear();
 }
 

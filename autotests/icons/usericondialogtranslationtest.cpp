@@ -36,6 +36,7 @@ private Q_SLOTS:
 
 void UserIconDialogTranslationTest::initTestCase()
 {
+    KELMO_REQUIRE_FIXTURE();
     QVERIFY2(qgetenv("LANGUAGE") == "x-test", "run through ctest, which sets LANGUAGE=x-test and XDG_DATA_DIRS for the test catalogue");
 }
 
@@ -68,7 +69,6 @@ void UserIconDialogTranslationTest::formTexts()
 
 void UserIconDialogTranslationTest::fileDialogTexts()
 {
-    KELMO_REQUIRE_FIXTURE();
     UserIconDialog dialog;
     QString title;
     QStringList nameFilters;

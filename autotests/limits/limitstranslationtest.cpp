@@ -52,6 +52,7 @@ private Q_SLOTS:
 
 void LimitsTranslationTest::initTestCase()
 {
+    KELMO_REQUIRE_FIXTURE();
     QVERIFY2(qgetenv("LANGUAGE") == "x-test", "run through ctest, which sets LANGUAGE=x-test and XDG_DATA_DIRS for the test catalogue");
 }
 
@@ -166,7 +167,6 @@ void LimitsTranslationTest::texts()
 
 void LimitsTranslationTest::errorText()
 {
-    KELMO_REQUIRE_FIXTURE();
     QVERIFY(SystemFixture::reset());
     QVERIFY(SystemFixture::setReadable(SystemFixture::LimitsConf, false));
     LimitsParser parser;

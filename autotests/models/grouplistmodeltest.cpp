@@ -37,15 +37,6 @@ QStringList lockedRows(const GroupListModel &model)
     return locked;
 }
 
-QStringList enumKeys(const QMetaEnum &metaEnum)
-{
-    QStringList keys;
-    for (int i = 0; i < metaEnum.keyCount(); ++i) {
-        keys.append(QStringLiteral("%1=%2").arg(QString::fromLatin1(metaEnum.key(i))).arg(metaEnum.value(i)));
-    }
-    return keys;
-}
-
 QByteArray groupDatabaseWith(const QByteArray &line, const QByteArray &replacement)
 {
     QByteArray group = testData(QStringLiteral("models/group"));
@@ -81,6 +72,7 @@ private Q_SLOTS:
     void lockedGroup();
     void lockOfAGroupCreatedLater();
     void lockOfADuplicatedName();
+    void reloadGroupReadsMembers();
     void reloadGroupAndTheLock_data();
     void reloadGroupAndTheLock();
     void newNameRowIsNeverLocked_data();
@@ -372,6 +364,21 @@ void GroupListModelTest::lockOfADuplicatedName()
     QCOMPARE(model.flags(model.index(firstShared, 0)), Qt::ItemFlags());
     QCOMPARE(model.flags(model.index(firstShared + 1, 0)), checkableNameFlags);
     QCOMPARE(lockedRows(model), names("shared"));
+}
+
+void GroupListModelTest::reloadGroupReadsMembers()
+{
+    GroupListModel model;
+    const auto tester = attachTester(&model);
+    QVERIFY(SystemFixture::writeGroup(groupDatabaseWith("twin:x:1200:", "twin:x:1200:alice")));
+
+    model.reloadGroup(QStringLiteral("twin"));
+    // twin is the primary group of the two twin accounts, who follow the
+    // members of its line.
+    QCOMPARE(model.group(model.findGroup(QStringLiteral("twin")))->users(), names("alice twin"));
+    // The full list was refreshed too, not only the rows shown.
+    model.applyFilter();
+    QCOMPARE(model.group(model.findGroup(QStringLiteral("twin")))->users(), names("alice twin"));
 }
 
 void GroupListModelTest::reloadGroupAndTheLock_data()

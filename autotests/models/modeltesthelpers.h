@@ -16,6 +16,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QList>
+#include <QMetaEnum>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
@@ -55,6 +56,16 @@ inline bool installIconTheme(const QString &directory, const QStringList &iconNa
 const Qt::ItemFlags nameFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
 const Qt::ItemFlags checkableNameFlags = nameFlags | Qt::ItemIsUserCheckable;
 const Qt::ItemFlags tableFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+
+/// The keys of @p metaEnum with their values, "Key=0", in declaration order.
+inline QStringList enumKeys(const QMetaEnum &metaEnum)
+{
+    QStringList keys;
+    for (int i = 0; i < metaEnum.keyCount(); ++i) {
+        keys.append(QStringLiteral("%1=%2").arg(QString::fromLatin1(metaEnum.key(i))).arg(metaEnum.value(i)));
+    }
+    return keys;
+}
 
 /// Qt's own checks of the item-model contract, run after every change of @p model.
 inline std::unique_ptr<QAbstractItemModelTester> attachTester(QAbstractItemModel *model)

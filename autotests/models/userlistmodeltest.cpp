@@ -23,15 +23,6 @@ namespace
 // The fixture accounts in model order.
 const QStringList allUsers = names("007 Bob Zack admin alice daemon highest nobody root sysmax twin twin zoe");
 const QStringList ordinaryUsers = names("007 Bob Zack admin alice highest twin twin zoe");
-
-QStringList enumKeys(const QMetaEnum &metaEnum)
-{
-    QStringList keys;
-    for (int i = 0; i < metaEnum.keyCount(); ++i) {
-        keys.append(QStringLiteral("%1=%2").arg(QString::fromLatin1(metaEnum.key(i))).arg(metaEnum.value(i)));
-    }
-    return keys;
-}
 }
 
 class UserListModelTest : public QObject

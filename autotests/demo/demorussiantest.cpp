@@ -110,8 +110,8 @@ private:
 
 void DemoRussianTest::initTestCase()
 {
-    QVERIFY2(qgetenv("LANGUAGE") == "ru", "run through ctest, which sets LANGUAGE=ru");
     KELMO_REQUIRE_FIXTURE();
+    QVERIFY2(qgetenv("LANGUAGE") == "ru", "run through ctest, which sets LANGUAGE=ru");
     // Not an installed catalogue of the same name: the build's comes first.
     const QString found = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("locale/ru/LC_MESSAGES/kelmo_kcm_users.mo"));
     QCOMPARE(QFileInfo(found).canonicalFilePath(), QFileInfo(QStringLiteral(KELMO_BUILD_CATALOGUE)).canonicalFilePath());

@@ -61,8 +61,8 @@ private Q_SLOTS:
 
 void SelectDialogTranslationTest::initTestCase()
 {
-    QVERIFY2(qgetenv("LANGUAGE") == "x-test", "run through ctest, which sets LANGUAGE=x-test and XDG_DATA_DIRS for the test catalogue");
     KELMO_REQUIRE_FIXTURE();
+    QVERIFY2(qgetenv("LANGUAGE") == "x-test", "run through ctest, which sets LANGUAGE=x-test and XDG_DATA_DIRS for the test catalogue");
     QVERIFY(loadAccountDatabases(QStringLiteral("dialogs")));
 }
 

@@ -9,6 +9,7 @@ include(ECMAddTests)
 find_package(Gettext REQUIRED)
 
 set(KELMO_NSRUN "${CMAKE_CURRENT_LIST_DIR}/nsrun")
+set_property(GLOBAL PROPERTY KELMO_SUPPORT_DIR "${CMAKE_CURRENT_LIST_DIR}")
 # kelmo_add_tests() is called from other directories, where the variables
 # of this one are not set.
 set_property(GLOBAL PROPERTY KELMO_NSRUN "${KELMO_NSRUN}")
@@ -50,10 +51,13 @@ set_property(GLOBAL PROPERTY KELMO_TEST_DATA_DIR "${_kelmo_test_data_dir}")
 #             language of autotests/data/x-test.po, or a language of po/,
 #             whose catalogue the test then finds itself.
 #
-# Set any further property with set_tests_properties() afterwards. The test
-# of a test program has the program's name, so that the memory checks find
-# it; kelmo_check_tests() fails the configuration where a test of the tree
-# was registered some other way.
+# Set any further property afterwards, but add to the environment only
+# (ENVIRONMENT_MODIFICATION, or set_property(TEST ... APPEND PROPERTY
+# ENVIRONMENT ...)): set_tests_properties(... ENVIRONMENT ...) would replace
+# what HEADLESS and LANGUAGE set. The test of a test program has the
+# program's name, so that the memory checks find it; kelmo_finish_tests()
+# fails the configuration where a test of the tree was registered some
+# other way.
 function(kelmo_add_tests)
     cmake_parse_arguments(ARG "FIXTURE;HEADLESS" "NAME;LANGUAGE" "COMMAND;LINK_LIBRARIES" ${ARGN})
     if(DEFINED ARG_COMMAND)
@@ -74,6 +78,7 @@ macro(_kelmo_add_test_programs)
             get_property(_kelmo_nsrun GLOBAL PROPERTY KELMO_NSRUN)
             set_target_properties(${_kelmo_test} PROPERTIES CROSSCOMPILING_EMULATOR "${_kelmo_nsrun}")
             target_compile_definitions(${_kelmo_test} PRIVATE KELMO_TEST_IN_FIXTURE)
+            set_property(GLOBAL APPEND PROPERTY KELMO_FIXTURE_PROGRAMS ${_kelmo_test})
         endif()
         _kelmo_set_up_test(${_kelmo_test})
     endforeach()
@@ -119,6 +124,25 @@ function(_kelmo_set_test_language test language)
         get_property(_data_dir GLOBAL PROPERTY KELMO_TEST_DATA_DIR)
         set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "XDG_DATA_DIRS=${_data_dir}")
     endif()
+endfunction()
+
+# kelmo_finish_tests()
+#
+# Call it once, at the end of the top-level CMakeLists.txt, when every test
+# exists. It adds the test that every fixture test program, run by hand
+# outside nsrun, is skipped before any test function runs, and fails the
+# configuration if any test was not registered through kelmo_add_tests().
+function(kelmo_finish_tests)
+    get_property(_programs GLOBAL PROPERTY KELMO_FIXTURE_PROGRAMS)
+    list(TRANSFORM _programs REPLACE "(.+)" "$<TARGET_FILE:\\1>")
+    list(JOIN _programs "\n" _content)
+    set(_list "${CMAKE_CURRENT_BINARY_DIR}/fixtureprograms.txt")
+    file(GENERATE OUTPUT "${_list}" CONTENT "${_content}\n")
+    get_property(_kelmo_support_dir GLOBAL PROPERTY KELMO_SUPPORT_DIR)
+    kelmo_add_tests(NAME harness_fixture_tests_outside_nsrun
+        COMMAND ${CMAKE_COMMAND} -DPROGRAMS=${_list} -P "${_kelmo_support_dir}/outsidefixture.cmake"
+    )
+    kelmo_check_tests("${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # kelmo_check_tests(<directory>)

@@ -107,8 +107,8 @@ private Q_SLOTS:
 
 void RussianTranslationTest::initTestCase()
 {
-    QVERIFY2(qgetenv("LANGUAGE") == "ru", "run through ctest, which sets LANGUAGE=ru");
     KELMO_REQUIRE_FIXTURE();
+    QVERIFY2(qgetenv("LANGUAGE") == "ru", "run through ctest, which sets LANGUAGE=ru");
     QVERIFY(loadAccountDatabases(QStringLiteral("models")));
 }
 

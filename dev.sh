@@ -143,10 +143,14 @@ build() {
     cmake --build "$build_dir"
 }
 
-# The build type that the build directory $1 was configured with, or
-# nothing when it is not configured yet.
-configured_build_type() {
-    [ ! -f "$1/CMakeCache.txt" ] || sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$1/CMakeCache.txt"
+# The build type of the build directory $1: the one it was configured with
+# (which may be none), or the one that ./dev.sh will configure it with.
+build_type_of() {
+    if [ -f "$1/CMakeCache.txt" ]; then
+        sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$1/CMakeCache.txt"
+    else
+        printf '%s\n' "$build_type"
+    fi
 }
 
 # ./dev.sh demo [--lang LANGUAGE] [ARGS]
@@ -208,8 +212,7 @@ bench() {
     # the build type of the build that runs, which is the environment's
     # only while the build directory is not configured yet.
     local type
-    type=$(configured_build_type "$build_dir")
-    type=${type:-$build_type}
+    type=$(build_type_of "$build_dir")
     case $type in
         Release | RelWithDebInfo) ;;
         *)

@@ -4,7 +4,7 @@
 */
 
 // kelmo-benchmarks: every benchmark of the library, run over generated
-// account databases inside the test harness's namespace (autotests/nsrun),
+// account databases inside the test harness's namespace (nsrun),
 // and one table of the figures, each set against its reference of the same
 // run. "./dev.sh bench" builds and runs it.
 
@@ -386,7 +386,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 
     if (!SystemFixture::isActive()) {
-        std::fprintf(stderr, "kelmo-benchmarks: run me through autotests/nsrun: %s\n", qPrintable(SystemFixture::inactiveReason()));
+        std::fprintf(stderr, "kelmo-benchmarks: %s\n", qPrintable(SystemFixture::inactiveReason()));
         return 77;
     }
     if (argc > 1 && std::strcmp(argv[1], memoryOption) == 0) {

@@ -16,7 +16,16 @@ demo=$1
 data=$2
 output=$3
 
-if [ -z "${KELMO_FIXTURE_ROOT:-}" ]; then
+# Only inside nsrun's namespace is each real path a read-only mount of the
+# fixture's file: anywhere else the writes below could reach the host's.
+fixture_in_place() {
+    local real=$1 fixture=$KELMO_FIXTURE_ROOT/$2
+    [ "$real" -ef "$fixture" ] && [ ! -w "$real" ]
+}
+root=${KELMO_FIXTURE_ROOT:-}
+if [ -z "$root" ] || ! fixture_in_place /etc/passwd etc/passwd || ! fixture_in_place /etc/group etc/group \
+    || ! fixture_in_place /etc/security/limits.conf etc/security/limits.conf \
+    || ! fixture_in_place /etc/security/limits.d etc/security/limits.d || ! fixture_in_place /usr/share/nuv/faces faces; then
     echo "SKIP: demoscreenshots.sh: run me through autotests/support/nsrun" >&2
     exit 77
 fi

@@ -837,40 +837,40 @@ void AccountRowsTest::newNameRow()
     const int rows = model->rowCount();
     ModelSignals spies(model.get());
 
-    const QModelIndex newRow = model.setNewName(QStringLiteral("newbie"));
-    QCOMPARE(newRow, model->index(rows, 0));
+    const QModelIndex newNameIndex = model.setNewName(QStringLiteral("newbie"));
+    QCOMPARE(newNameIndex, model->index(rows, 0));
     QCOMPARE(model->rowCount(), rows + 1);
     QCOMPARE(spies.inserted.count(), 1);
     QCOMPARE(spies.inserted.first().at(0).toModelIndex(), QModelIndex());
     QCOMPARE(spies.inserted.first().at(1).toInt(), rows);
     QCOMPARE(spies.inserted.first().at(2).toInt(), rows);
     QCOMPARE(spies.changed.count(), 1);
-    QCOMPARE(spies.changed.first().at(0).toModelIndex(), newRow);
-    QCOMPARE(spies.changed.first().at(1).toModelIndex(), newRow);
+    QCOMPARE(spies.changed.first().at(0).toModelIndex(), newNameIndex);
+    QCOMPARE(spies.changed.first().at(1).toModelIndex(), newNameIndex);
     QCOMPARE(spies.changed.first().at(2).value<QVector<int>>(), QVector<int>{Qt::DisplayRole});
     QCOMPARE(spies.total(), 2);
 
     // The rest of the row is the empty record's: id 0, so a system record.
-    QCOMPARE(newRow.data().toString(), QStringLiteral("newbie"));
+    QCOMPARE(newNameIndex.data().toString(), QStringLiteral("newbie"));
     QCOMPARE(model->index(rows, 1).data(), QVariant(0u));
     QCOMPARE(model->index(rows, 2).data().toString(), QStringLiteral("Yes"));
-    QCOMPARE(newRow.data(Qt::DecorationRole).value<QIcon>().name(), facts(kind).systemIcon);
-    QCOMPARE(newRow.data(Qt::CheckStateRole), QVariant(int(Qt::Unchecked)));
-    QVERIFY(model.record(newRow)->isEmpty);
+    QCOMPARE(newNameIndex.data(Qt::DecorationRole).value<QIcon>().name(), facts(kind).systemIcon);
+    QCOMPARE(newNameIndex.data(Qt::CheckStateRole), QVariant(int(Qt::Unchecked)));
+    QVERIFY(model.record(newNameIndex)->isEmpty);
 
     // Again: no second row, the new text in the same one.
     spies.clear();
-    QCOMPARE(model.setNewName(QStringLiteral("other")), newRow);
+    QCOMPARE(model.setNewName(QStringLiteral("other")), newNameIndex);
     QCOMPARE(model->rowCount(), rows + 1);
-    QCOMPARE(newRow.data().toString(), QStringLiteral("other"));
+    QCOMPARE(newNameIndex.data().toString(), QStringLiteral("other"));
     QCOMPARE(spies.inserted.count(), 0);
     QCOMPARE(spies.changed.count(), 1);
-    QCOMPARE(spies.changed.first().at(0).toModelIndex(), newRow);
+    QCOMPARE(spies.changed.first().at(0).toModelIndex(), newNameIndex);
     QCOMPARE(spies.total(), 1);
 
     // Ticking it selects the empty name, which no record has.
-    QVERIFY(model->setData(newRow, int(Qt::Checked), Qt::CheckStateRole));
-    QCOMPARE(newRow.data(Qt::CheckStateRole), QVariant(int(Qt::Checked)));
+    QVERIFY(model->setData(newNameIndex, int(Qt::Checked), Qt::CheckStateRole));
+    QCOMPARE(newNameIndex.data(Qt::CheckStateRole), QVariant(int(Qt::Checked)));
     QCOMPARE(model.selectedNames(), names("alice"));
 }
 
@@ -887,8 +887,8 @@ void AccountRowsTest::newNameRowOnEmptyModel()
     QVERIFY(model.isEmpty());
     ModelSignals spies(model.get());
 
-    const QModelIndex newRow = model.setNewName(QStringLiteral("first"));
-    QCOMPARE(newRow, model->index(0, 0));
+    const QModelIndex newNameIndex = model.setNewName(QStringLiteral("first"));
+    QCOMPARE(newNameIndex, model->index(0, 0));
     QCOMPARE(spies.inserted.count(), 1);
     QCOMPARE(spies.inserted.first().at(1).toInt(), 0);
     QCOMPARE(spies.inserted.first().at(2).toInt(), 0);
@@ -949,8 +949,8 @@ void AccountRowsTest::newNameRowLifetime()
     QCOMPARE(model.record(model->index(model->rowCount() - 1, 0))->isEmpty, kept);
 
     // A dropped row comes back at the end, whatever the filter.
-    const QModelIndex newRow = model.setNewName(QStringLiteral("again"));
-    QCOMPARE(newRow.row(), kept ? rows.size() - 1 : rows.size());
+    const QModelIndex newNameIndex = model.setNewName(QStringLiteral("again"));
+    QCOMPARE(newNameIndex.row(), kept ? rows.size() - 1 : rows.size());
     QCOMPARE(columnTexts(*model).constLast(), QStringLiteral("again"));
 }
 
@@ -1045,10 +1045,10 @@ void AccountRowsTest::removeNewNameRow()
     QFETCH(ModelKind, kind);
     const QStringList initialRows = facts(kind).initialRows;
     ListModel model(kind);
-    const QModelIndex newRow = model.setNewName(QStringLiteral("newbie"));
+    const QModelIndex newNameIndex = model.setNewName(QStringLiteral("newbie"));
     ModelSignals spies(model.get());
 
-    QVERIFY(model->removeRow(newRow.row()));
+    QVERIFY(model->removeRow(newNameIndex.row()));
     QCOMPARE(spies.removed.count(), 1);
     QCOMPARE(spies.removed.first().at(1).toInt(), initialRows.size());
     QCOMPARE(columnTexts(*model), initialRows);
@@ -1187,11 +1187,11 @@ void AccountRowsTest::namelessEntryIsNoRecord()
 
     // Its empty name would make it pass for the new-name row: showing the
     // new name, reported once that row is ticked, removed with it.
-    QModelIndex newRow = model.setNewName(QStringLiteral("newbie"));
+    QModelIndex newNameIndex = model.setNewName(QStringLiteral("newbie"));
     QCOMPARE(columnTexts(*model).count(QStringLiteral("newbie")), 1);
-    QVERIFY(model->setData(newRow, int(Qt::Checked), Qt::CheckStateRole));
+    QVERIFY(model->setData(newNameIndex, int(Qt::Checked), Qt::CheckStateRole));
     QCOMPARE(model.selectedNames(), names("alice"));
-    QVERIFY(model->removeRow(newRow.row()));
+    QVERIFY(model->removeRow(newNameIndex.row()));
     QCOMPARE(columnTexts(*model), allRows);
 
     // Where it would be the only row, the new-name row is still added.
@@ -1199,8 +1199,8 @@ void AccountRowsTest::namelessEntryIsNoRecord()
     model.setFilter(Show::Selected);
     QVERIFY(model.isEmpty());
     ModelSignals spies(model.get());
-    newRow = model.setNewName(QStringLiteral("newbie"));
-    QCOMPARE(newRow, model->index(0, 0));
+    newNameIndex = model.setNewName(QStringLiteral("newbie"));
+    QCOMPARE(newNameIndex, model->index(0, 0));
     QCOMPARE(spies.inserted.count(), 1);
     QCOMPARE(columnTexts(*model), names("newbie"));
 }

@@ -172,32 +172,32 @@ void UserListModelTest::roles()
     model.setFilter(UserListModel::All);
     const int row = rowOf(model, name);
     QVERIFY(row >= 0);
-    const QModelIndex nameCell = model.index(row, UserListModel::NameColumn);
-    const QModelIndex uidCell = model.index(row, UserListModel::UidColumn);
-    const QModelIndex systemCell = model.index(row, UserListModel::SystemColumn);
+    const QModelIndex nameIndex = model.index(row, UserListModel::NameColumn);
+    const QModelIndex uidIndex = model.index(row, UserListModel::UidColumn);
+    const QModelIndex systemIndex = model.index(row, UserListModel::SystemColumn);
 
-    QCOMPARE(nameCell.data(Qt::DisplayRole), QVariant(name));
-    const QVariant decoration = nameCell.data(Qt::DecorationRole);
+    QCOMPARE(nameIndex.data(Qt::DisplayRole), QVariant(name));
+    const QVariant decoration = nameIndex.data(Qt::DecorationRole);
     QCOMPARE(decoration.userType(), qMetaTypeId<QIcon>());
     QCOMPARE(decoration.value<QIcon>().name(), system ? QStringLiteral("user-system") : QStringLiteral("user"));
     QVERIFY(!decoration.value<QIcon>().isNull());
     // No check box while the model is not selectable.
-    QVERIFY(!nameCell.data(Qt::CheckStateRole).isValid());
+    QVERIFY(!nameIndex.data(Qt::CheckStateRole).isValid());
 
     // Unsigned, so that a sorting proxy compares numbers.
-    const QVariant uidValue = uidCell.data(Qt::DisplayRole);
+    const QVariant uidValue = uidIndex.data(Qt::DisplayRole);
     QCOMPARE(uidValue.userType(), int(QMetaType::UInt));
     QCOMPARE(uidValue.toUInt(), uid);
 
-    QCOMPARE(systemCell.data(Qt::DisplayRole), QVariant(system ? QStringLiteral("Yes") : QStringLiteral("No")));
+    QCOMPARE(systemIndex.data(Qt::DisplayRole), QVariant(system ? QStringLiteral("Yes") : QStringLiteral("No")));
 
-    for (const QModelIndex &cell : {nameCell, uidCell, systemCell}) {
+    for (const QModelIndex &cell : {nameIndex, uidIndex, systemIndex}) {
         for (int role : {int(Qt::EditRole), int(Qt::ToolTipRole), int(Qt::FontRole), int(Qt::TextAlignmentRole), int(Qt::UserRole)}) {
             QVERIFY2(!cell.data(role).isValid(), qPrintable(QStringLiteral("column %1, role %2").arg(cell.column()).arg(role)));
         }
     }
-    QVERIFY(!uidCell.data(Qt::DecorationRole).isValid());
-    QVERIFY(!systemCell.data(Qt::CheckStateRole).isValid());
+    QVERIFY(!uidIndex.data(Qt::DecorationRole).isValid());
+    QVERIFY(!systemIndex.data(Qt::CheckStateRole).isValid());
 }
 
 void UserListModelTest::uidSortsNumerically()

@@ -24,9 +24,9 @@ public:
     /// Not a form at all: it contains no ID, as a lone colon does not.
     LimitsDomain() = default;
 
-    /// The domain as a UID form; when it is not one, a form without numbers that contains no ID.
+    /// The domain as a UID form or, when it is none, an empty form, which contains no ID.
     static LimitsDomain uidForm(const QString &domain);
-    /// The domain as a GID form; when it is not one, a form without numbers that contains no ID.
+    /// The domain as a GID form or, when it is none, an empty form, which contains no ID.
     static LimitsDomain gidForm(const QString &domain);
 
     /// The digits before the colon, exactly as written; empty when absent.

@@ -42,8 +42,10 @@ set_property(GLOBAL PROPERTY KELMO_TEST_DATA_DIR "${_kelmo_test_data_dir}")
 #             CTest runs it through nsrun, over fixture files, and reports
 #             it as skipped where no private mount namespace can be had.
 #             Only such a test may use KELMO_REQUIRE_FIXTURE() (it does not
-#             compile in any other), and run by hand outside nsrun it exits
-#             77, never passing untested.
+#             compile in any other), and each calls it first thing in
+#             initTestCase(), so that run by hand outside nsrun it exits
+#             77, never passing untested (kelmo_finish_tests() adds the test
+#             that checks this of every one).
 #   HEADLESS  the test needs a GUI application: it runs on Qt's offscreen
 #             platform.
 #   LANGUAGE  the test's texts are in <language> whatever the machine's:

@@ -44,7 +44,7 @@ void requireFixture()
 {
     const QString reason = SystemFixture::inactiveReason();
     if (!reason.isEmpty()) {
-        std::fprintf(stderr, "run this target through autotests/support/nsrun: %s\n", qPrintable(reason));
+        std::fprintf(stderr, "needs the system fixture: %s\n", qPrintable(reason));
         std::abort();
     }
 }

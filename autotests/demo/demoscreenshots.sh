@@ -19,13 +19,16 @@ output=$3
 # Only inside nsrun's namespace is each real path a read-only mount of the
 # fixture's file: anywhere else the writes below could reach the host's.
 fixture_in_place() {
-    local real=$1 fixture=$KELMO_FIXTURE_ROOT/$2
-    [ "$real" -ef "$fixture" ] && [ ! -w "$real" ]
+    [ -n "${KELMO_FIXTURE_ROOT:-}" ] || return 1
+    local pair real fixture
+    for pair in "/etc/passwd etc/passwd" "/etc/group etc/group" \
+        "/etc/security/limits.conf etc/security/limits.conf" \
+        "/etc/security/limits.d etc/security/limits.d" "/usr/share/nuv/faces faces"; do
+        read -r real fixture <<< "$pair"
+        [ "$real" -ef "$KELMO_FIXTURE_ROOT/$fixture" ] && [ ! -w "$real" ] || return 1
+    done
 }
-root=${KELMO_FIXTURE_ROOT:-}
-if [ -z "$root" ] || ! fixture_in_place /etc/passwd etc/passwd || ! fixture_in_place /etc/group etc/group \
-    || ! fixture_in_place /etc/security/limits.conf etc/security/limits.conf \
-    || ! fixture_in_place /etc/security/limits.d etc/security/limits.d || ! fixture_in_place /usr/share/nuv/faces faces; then
+if ! fixture_in_place; then
     echo "SKIP: demoscreenshots.sh: run me through autotests/support/nsrun" >&2
     exit 77
 fi

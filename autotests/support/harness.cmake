@@ -8,11 +8,9 @@
 include(ECMAddTests)
 find_package(Gettext REQUIRED)
 
+# For tests that run nsrun themselves; the functions below find it beside
+# this file, from whatever directory they are called.
 set(KELMO_NSRUN "${CMAKE_CURRENT_LIST_DIR}/nsrun")
-set_property(GLOBAL PROPERTY KELMO_SUPPORT_DIR "${CMAKE_CURRENT_LIST_DIR}")
-# kelmo_add_tests() is called from other directories, where the variables
-# of this one are not set.
-set_property(GLOBAL PROPERTY KELMO_NSRUN "${KELMO_NSRUN}")
 
 # The made-up language "x-test" of autotests/data/x-test.po, built once for
 # every translation test.
@@ -77,8 +75,7 @@ macro(_kelmo_add_test_programs)
     ecm_add_tests(${ARG_UNPARSED_ARGUMENTS} LINK_LIBRARIES ${ARG_LINK_LIBRARIES} TARGET_NAMES_VAR _kelmo_names)
     foreach(_kelmo_test IN LISTS _kelmo_names)
         if(ARG_FIXTURE)
-            get_property(_kelmo_nsrun GLOBAL PROPERTY KELMO_NSRUN)
-            set_target_properties(${_kelmo_test} PROPERTIES CROSSCOMPILING_EMULATOR "${_kelmo_nsrun}")
+            set_target_properties(${_kelmo_test} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/nsrun")
             target_compile_definitions(${_kelmo_test} PRIVATE KELMO_TEST_IN_FIXTURE)
             set_property(GLOBAL APPEND PROPERTY KELMO_FIXTURE_PROGRAMS ${_kelmo_test})
         endif()
@@ -96,8 +93,7 @@ macro(_kelmo_add_command_test)
         if(TARGET ${_kelmo_program})
             message(FATAL_ERROR "kelmo_add_tests: ${ARG_NAME} runs the target ${_kelmo_program}, which has its own test: register that one with FIXTURE")
         endif()
-        get_property(_kelmo_nsrun GLOBAL PROPERTY KELMO_NSRUN)
-        list(PREPEND _kelmo_command "${_kelmo_nsrun}")
+        list(PREPEND _kelmo_command "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/nsrun")
     endif()
     add_test(NAME ${ARG_NAME} COMMAND ${_kelmo_command})
     _kelmo_set_up_test(${ARG_NAME})
@@ -140,9 +136,8 @@ function(kelmo_finish_tests)
     list(JOIN _programs "\n" _content)
     set(_list "${CMAKE_CURRENT_BINARY_DIR}/fixtureprograms.txt")
     file(GENERATE OUTPUT "${_list}" CONTENT "${_content}\n")
-    get_property(_kelmo_support_dir GLOBAL PROPERTY KELMO_SUPPORT_DIR)
     kelmo_add_tests(NAME harness_fixture_tests_outside_nsrun
-        COMMAND ${CMAKE_COMMAND} -DPROGRAMS=${_list} -P "${_kelmo_support_dir}/outsidefixture.cmake"
+        COMMAND ${CMAKE_COMMAND} -DPROGRAMS=${_list} -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/outsidefixture.cmake"
     )
     kelmo_check_tests("${PROJECT_SOURCE_DIR}")
 endfunction()

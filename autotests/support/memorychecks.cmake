@@ -5,15 +5,13 @@
 # declares: the sanitizers' defaults in every program, and memcheck in front
 # of every test program, each with the suppressions of sanitizers/.
 
-set_property(GLOBAL PROPERTY KELMO_SANITIZERS_DIR "${CMAKE_CURRENT_LIST_DIR}/sanitizers")
-
 if(KELMO_VALGRIND)
     find_program(KELMO_VALGRIND_EXECUTABLE valgrind REQUIRED)
 endif()
 
 # _kelmo_valgrind_command(<variable>): memcheck's command line.
 function(_kelmo_valgrind_command variable)
-    get_property(_kelmo_sanitizers GLOBAL PROPERTY KELMO_SANITIZERS_DIR)
+    set(_kelmo_sanitizers "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/sanitizers")
     # Valgrind cannot follow the machine code that PCRE2 compiles for
     # QRegularExpression at run time, and reports every jump in it as
     # depending on uninitialised memory; Qt interprets the patterns instead
@@ -56,7 +54,7 @@ function(kelmo_set_up_memory_checks directory)
 endfunction()
 
 function(_kelmo_add_sanitizer_defaults directory)
-    get_property(_kelmo_sanitizers GLOBAL PROPERTY KELMO_SANITIZERS_DIR)
+    set(_kelmo_sanitizers "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/sanitizers")
     get_property(_targets DIRECTORY "${directory}" PROPERTY BUILDSYSTEM_TARGETS)
     foreach(_target IN LISTS _targets)
         get_target_property(_type ${_target} TYPE)

@@ -328,7 +328,7 @@ void SystemFixture::exitUnlessActive()
     if (reason.isEmpty()) {
         return;
     }
-    std::fprintf(stderr, "SKIP: needs the system fixture of autotests/support/nsrun: %s\n", qPrintable(reason));
+    std::fprintf(stderr, "SKIP: needs the system fixture: %s\n", qPrintable(reason));
     std::fflush(stdout);
     std::fflush(stderr);
     // Out at once: the application and test objects still alive are not

@@ -8,6 +8,23 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace
+{
+// Google Benchmark 1.8 renamed a run's error_occurred and error_message to
+// skipped and skip_message (Debian 12 has 1.7, Debian 13 1.9).
+template<typename R>
+auto failureOf(const R &run, int) -> decltype(run.skipped, std::optional<std::string>())
+{
+    return run.skipped ? std::optional<std::string>(run.skip_message) : std::nullopt;
+}
+
+template<typename R>
+std::optional<std::string> failureOf(const R &run, long)
+{
+    return run.error_occurred ? std::optional<std::string>(run.error_message) : std::nullopt;
+}
+}
+
 bool TimingTable::ReportContext(const Context &context)
 {
     static_cast<void>(context);
@@ -21,8 +38,8 @@ void TimingTable::ReportRuns(const std::vector<Run> &runs)
             continue;
         }
         const std::string &name = run.run_name.function_name;
-        if (run.error_occurred) {
-            m_failures[name] = run.error_message;
+        if (const std::optional<std::string> failure = failureOf(run, 0)) {
+            m_failures[name] = *failure;
             continue;
         }
         const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);

@@ -104,7 +104,7 @@ void limitsOnePass(benchmark::State &state)
     const QList<LimitsField> fields = fixture.parser.fields();
     for (auto _ : state) {
         for (const QString &item : fixture.items) {
-            const auto found = std::find_if(fields.cbegin(), fields.cend(), [&](const LimitsField &field) {
+            auto found = std::find_if(fields.cbegin(), fields.cend(), [&](const LimitsField &field) {
                 return field.item == item && field.domain == fixture.user.name();
             });
             benchmark::DoNotOptimize(found);

@@ -190,7 +190,9 @@ void AbiTest::initTestCase()
 void AbiTest::soname()
 {
     const QString dynamic = toolOutput(QStringLiteral("objdump"), {QStringLiteral("-p"), QStringLiteral(KELMO_LIBRARY_FILE)});
-    QVERIFY2(dynamic.contains(QRegularExpression(QStringLiteral("\\n\\s*SONAME\\s+libkelmo-users-qt\\.so\\.1\\n"))), qPrintable(dynamic));
+    // The Qt 6 library lives beside the Qt 5 one under a name of its own.
+    const QString soname = QT_VERSION_MAJOR == 5 ? QStringLiteral("libkelmo-users-qt\\.so\\.1") : QStringLiteral("libkelmo-users-qt6\\.so\\.1");
+    QVERIFY2(dynamic.contains(QRegularExpression(QStringLiteral("\\n\\s*SONAME\\s+%1\\n").arg(soname))), qPrintable(dynamic));
 }
 
 void AbiTest::exported_data()

@@ -79,7 +79,7 @@ QByteArray withoutLinesOf(const QByteArray &content, const QByteArray &name)
 {
     QByteArrayList kept;
     for (const QByteArray &line : content.split('\n')) {
-        if (!line.startsWith(name + ':')) {
+        if (!line.startsWith(QByteArray(name + ':'))) {
             kept.append(line);
         }
     }

@@ -5,11 +5,12 @@
 #       -DBUILT_CATALOGUE=<file.mo> -P installedfiles.cmake
 #
 # Checks what an install puts into PREFIX besides the library itself: a
-# CamelCase header for every public class, each beside the lowercase header
-# it includes, and the Russian catalogue as it was built. INCLUDEDIR and
-# LOCALEDIR are relative to PREFIX.
+# CamelCase header for every public class, every header beside the headers
+# it includes by file name, and the Russian catalogue as it was built.
+# INCLUDEDIR (the library's own header directory) and LOCALEDIR are
+# relative to PREFIX.
 
-set(headers "${PREFIX}/${INCLUDEDIR}/KelmoUsersQt")
+set(headers "${PREFIX}/${INCLUDEDIR}")
 set(failures)
 foreach(class
         FieldDescriptor GroupInfo GroupListModel GroupSelectDialog LimitsField LimitsParser
@@ -18,11 +19,24 @@ foreach(class
         list(APPEND failures "no ${headers}/${class}")
         continue()
     endif()
-    file(STRINGS "${headers}/${class}" include REGEX "^#include \"[^\"/]+\"$")
-    string(REGEX REPLACE "^#include \"([^\"]+)\"$" "\\1" included "${include}")
-    if(NOT included OR NOT EXISTS "${headers}/${included}")
-        list(APPEND failures "${headers}/${class} includes \"${included}\", which is not beside it")
+    # The generator may follow the line with a comment of its own, such as
+    # "// IWYU pragma: export".
+    file(STRINGS "${headers}/${class}" include REGEX "^#include \"[^\"/]+\"( *//.*)?$")
+    if(NOT include)
+        list(APPEND failures "${headers}/${class} includes no header by file name")
     endif()
+endforeach()
+
+# Installed, the headers find each other in their own directory only.
+file(GLOB installed_headers "${headers}/*")
+foreach(header IN LISTS installed_headers)
+    file(STRINGS "${header}" includes REGEX "^#include \"")
+    foreach(include IN LISTS includes)
+        string(REGEX REPLACE "^#include \"([^\"]+)\".*$" "\\1" included "${include}")
+        if(NOT EXISTS "${headers}/${included}")
+            list(APPEND failures "${header} includes \"${included}\", which is not beside it")
+        endif()
+    endforeach()
 endforeach()
 
 set(catalogue "${PREFIX}/${LOCALEDIR}/ru/LC_MESSAGES/kelmo_kcm_users.mo")

@@ -345,7 +345,7 @@ QByteArray withLineStart(QByteArray database, const QByteArray &start, const QBy
 /// @p database without the line of the record @p name.
 QByteArray withoutRecord(QByteArray database, const QByteArray &name)
 {
-    const int start = database.indexOf('\n' + name + ':');
+    const int start = database.indexOf(QByteArray('\n' + name + ':'));
     if (start < 0) {
         qFatal("no record %s in the fixture", name.constData());
     }

@@ -8,13 +8,13 @@
 // test is a module; it runs with LANGUAGE=ru, and the catalogue is found
 // only through the locale directory that the launcher gave KI18n.
 
-#include <KelmoUsersQt/GroupInfo>
-#include <KelmoUsersQt/GroupListModel>
-#include <KelmoUsersQt/GroupSelectDialog>
-#include <KelmoUsersQt/LimitsParser>
-#include <KelmoUsersQt/UserIconDialog>
-#include <KelmoUsersQt/UserListModel>
-#include <KelmoUsersQt/UserSelectDialog>
+#include <KelmoUsersQt/groupinfo.h>
+#include <KelmoUsersQt/grouplistmodel.h>
+#include <KelmoUsersQt/groupselectdialog.h>
+#include <KelmoUsersQt/limitsparser.h>
+#include <KelmoUsersQt/usericondialog.h>
+#include <KelmoUsersQt/userlistmodel.h>
+#include <KelmoUsersQt/userselectdialog.h>
 
 #include "systemfixture.h"
 #include "testdata.h"

@@ -6,11 +6,18 @@
 // Prints every account and every group of this machine, as the library sees
 // them. It only reads.
 
-#include <KelmoUsersQt/GroupInfo>
-#include <KelmoUsersQt/UserInfo>
-
 #include <QCoreApplication>
 #include <QTextStream>
+
+// A tool built with Qt 6 takes the Qt 6 library, whose headers have a
+// directory of their own.
+#if QT_VERSION_MAJOR >= 6
+#include <KelmoUsersQt6/GroupInfo>
+#include <KelmoUsersQt6/UserInfo>
+#else
+#include <KelmoUsersQt/GroupInfo>
+#include <KelmoUsersQt/UserInfo>
+#endif
 
 namespace
 {

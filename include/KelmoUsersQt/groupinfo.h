@@ -6,7 +6,7 @@
 #ifndef KELMOUSERSQT_GROUPINFO_H
 #define KELMOUSERSQT_GROUPINFO_H
 
-#include <KelmoUsersQt/kelmousersqt_export.h>
+#include "kelmousersqt_export.h"
 
 #include <QHash>
 #include <QList>

@@ -6,8 +6,8 @@
 #ifndef KELMOUSERSQT_GROUPLISTMODEL_H
 #define KELMOUSERSQT_GROUPLISTMODEL_H
 
-#include <KelmoUsersQt/groupinfo.h>
-#include <KelmoUsersQt/kelmousersqt_export.h>
+#include "groupinfo.h"
+#include "kelmousersqt_export.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>

@@ -6,7 +6,7 @@
 #ifndef KELMOUSERSQT_GROUPSELECTDIALOG_H
 #define KELMOUSERSQT_GROUPSELECTDIALOG_H
 
-#include <KelmoUsersQt/kelmousersqt_export.h>
+#include "kelmousersqt_export.h"
 
 #include <QDialog>
 #include <QString>

@@ -6,7 +6,7 @@
 #ifndef KELMOUSERSQT_LIMITSPARSER_H
 #define KELMOUSERSQT_LIMITSPARSER_H
 
-#include <KelmoUsersQt/kelmousersqt_export.h>
+#include "kelmousersqt_export.h"
 
 #include <QList>
 #include <QMap>

@@ -6,7 +6,7 @@
 #ifndef KELMOUSERSQT_USERICONDIALOG_H
 #define KELMOUSERSQT_USERICONDIALOG_H
 
-#include <KelmoUsersQt/kelmousersqt_export.h>
+#include "kelmousersqt_export.h"
 
 #include <QDialog>
 #include <QPixmap>

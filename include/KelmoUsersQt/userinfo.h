@@ -6,8 +6,8 @@
 #ifndef KELMOUSERSQT_USERINFO_H
 #define KELMOUSERSQT_USERINFO_H
 
-#include <KelmoUsersQt/groupinfo.h>
-#include <KelmoUsersQt/kelmousersqt_export.h>
+#include "groupinfo.h"
+#include "kelmousersqt_export.h"
 
 #include <QList>
 #include <QString>

@@ -6,9 +6,9 @@
 #ifndef KELMOUSERSQT_USERLISTMODEL_H
 #define KELMOUSERSQT_USERLISTMODEL_H
 
-#include <KelmoUsersQt/groupinfo.h>
-#include <KelmoUsersQt/kelmousersqt_export.h>
-#include <KelmoUsersQt/userinfo.h>
+#include "groupinfo.h"
+#include "kelmousersqt_export.h"
+#include "userinfo.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>

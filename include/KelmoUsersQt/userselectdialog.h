@@ -6,8 +6,8 @@
 #ifndef KELMOUSERSQT_USERSELECTDIALOG_H
 #define KELMOUSERSQT_USERSELECTDIALOG_H
 
-#include <KelmoUsersQt/groupinfo.h>
-#include <KelmoUsersQt/kelmousersqt_export.h>
+#include "groupinfo.h"
+#include "kelmousersqt_export.h"
 
 #include <QDialog>
 #include <QString>

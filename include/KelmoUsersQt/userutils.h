@@ -6,7 +6,7 @@
 #ifndef KELMOUSERSQT_USERUTILS_H
 #define KELMOUSERSQT_USERUTILS_H
 
-#include <KelmoUsersQt/kelmousersqt_export.h>
+#include "kelmousersqt_export.h"
 
 #include <QString>
 

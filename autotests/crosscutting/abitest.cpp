@@ -130,18 +130,29 @@ static_assert(sameLayout<FieldDescriptor, FieldDescriptorLayout>(), "FieldDescri
 static_assert(sameLayout<LimitsField, LimitsFieldLayout>(), "LimitsField must hold exactly its five fields");
 static_assert(sameLayout<LimitsParser, LimitsParserLayout>(), "LimitsParser must hold exactly its list of lines");
 
-// Every file of the given suffix in the ABI data directory, one signature or
-// name per line; each subsystem keeps its own file.
+// Every file of the given suffix in the ABI data directory and in its
+// directory for this Qt version (qt5/ or qt6/, for the signatures that the
+// two spell differently), one signature or name per line; each subsystem
+// keeps its own file.
 QStringList signatureLines(const QString &suffix)
 {
-    const QDir dir(QStringLiteral(KELMO_ABI_DATA_DIR));
-    const QStringList fileNames = dir.entryList({QLatin1Char('*') + suffix}, QDir::Files, QDir::Name);
-    if (fileNames.isEmpty()) {
+    const QDir shared(QStringLiteral(KELMO_ABI_DATA_DIR));
+    const QDir ofThisQt(shared.filePath(QStringLiteral("qt%1").arg(QT_VERSION_MAJOR)));
+    if (!ofThisQt.exists()) {
+        qFatal("no %s for the signatures of this Qt version", qPrintable(ofThisQt.path()));
+    }
+    QStringList paths;
+    for (const QDir &dir : {shared, ofThisQt}) {
+        for (const QString &fileName : dir.entryList({QLatin1Char('*') + suffix}, QDir::Files, QDir::Name)) {
+            paths.append(dir.filePath(fileName));
+        }
+    }
+    if (paths.isEmpty()) {
         qFatal("no %s files in %s", qPrintable(suffix), KELMO_ABI_DATA_DIR);
     }
     QStringList lines;
-    for (const QString &fileName : fileNames) {
-        QFile file(dir.filePath(fileName));
+    for (const QString &path : std::as_const(paths)) {
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
             qFatal("cannot read %s", qPrintable(file.fileName()));
         }

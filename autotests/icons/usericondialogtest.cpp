@@ -122,6 +122,20 @@ QToolButton *toolButton(const UserIconDialog &dialog, const char *objectName)
     return dialog.findChild<QToolButton *>(QLatin1String(objectName));
 }
 
+// True if @p icon paints nothing at a tool button's size.
+bool showsNoPicture(const QIcon &icon)
+{
+    const QImage image = icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &pos, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
     QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, buttons, Qt::NoModifier);
@@ -346,13 +360,15 @@ void UserIconDialogTest::fallbackIcons()
     QIcon::setThemeSearchPaths({themes.path()});
     QIcon::setThemeName(QStringLiteral("kelmo-test-empty"));
 
-    // Without the theme icon, every button but one has an icon made from
-    // the file name "."; the reset button keeps the empty theme icon.
+    // Without the theme icon, every button but one has an icon that shows
+    // no picture, and so shows neither picture nor text; the reset button
+    // keeps the null theme icon, and so shows its text.
     UserIconDialog dialog;
     for (const ToolButton &button : toolButtons) {
         const QIcon icon = toolButton(dialog, button.objectName)->icon();
         QVERIFY2(icon.name().isEmpty(), button.objectName);
         QCOMPARE(icon.isNull(), qstrcmp(button.objectName, "selectAllButton") == 0);
+        QVERIFY2(showsNoPicture(icon), button.objectName);
     }
 }
 

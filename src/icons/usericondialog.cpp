@@ -18,12 +18,37 @@
 #include <QMimeData>
 #include <QPushButton>
 
+namespace
+{
+// Where the theme has no icon, the form gives each of these buttons an icon
+// of the file name ".", which shows no picture. Qt 6 finds no image in that
+// file and leaves the icon null, and a tool button with a null icon shows
+// its text instead: this keeps such buttons as they are with Qt 5.
+void keepPicturelessIcons(std::initializer_list<QToolButton *> buttons)
+{
+    for (QToolButton *button : buttons) {
+        if (button->icon().isNull()) {
+            QPixmap nothing(button->iconSize());
+            nothing.fill(Qt::transparent);
+            button->setIcon(QIcon(nothing));
+        }
+    }
+}
+}
+
 UserIconDialog::UserIconDialog(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::UserIconDialog)
     , m_iconWidget(nullptr)
 {
     ui->setupUi(this);
+    // "Reset selection" has no such fallback: it keeps what the theme gives.
+    keepPicturelessIcons({ui->fileButton,
+                          ui->clipboardButton,
+                          ui->rotateClockwiseButton,
+                          ui->rotateCounterClockwiseButton,
+                          ui->horizontalMirrorButton,
+                          ui->verticalMirrorButton});
 
     m_iconWidget = new IconSelectWidget(this);
     auto *previewLayout = new QHBoxLayout;

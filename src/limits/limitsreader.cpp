@@ -45,6 +45,14 @@ QVariant toValue(const QString &text)
     return text.toInt(nullptr, 10);
 }
 
+// The text of @p line up to its first NUL byte, where the C string functions
+// would end it too. (Qt 5's fromLatin1() of a byte array stopped there
+// itself; Qt 6's keeps the bytes after it.)
+QString latin1UpToNul(const QByteArray &line)
+{
+    return QString::fromLatin1(line.constData(), qstrnlen(line.constData(), line.size()));
+}
+
 // Appends one record per limit line of @p file; comments and lines of fewer
 // than four columns are skipped.
 void readLines(QFile &file, QList<LimitsField> &fields)
@@ -57,7 +65,7 @@ void readLines(QFile &file, QList<LimitsField> &fields)
             continue;
         }
         // Only spaces separate columns: a tab stays inside its column.
-        const QStringList columns = QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList columns = latin1UpToNul(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (columns.size() < 4) {
             continue;
         }

@@ -3,7 +3,8 @@
 #
 # kelmo_add_tests(), the one way a test of this tree is registered, and what
 # it needs: nsrun, which runs a test in a private mount namespace over
-# fixture files, and the catalogue of the made-up language "x-test".
+# fixture files, the catalogue of the made-up language "x-test", and a
+# locale under which gettext takes the language of LANGUAGE.
 
 include(ECMAddTests)
 find_package(Gettext REQUIRED)
@@ -26,6 +27,27 @@ add_custom_command(
 )
 add_custom_target(kelmo_test_catalog DEPENDS "${_kelmo_test_catalog}")
 set_property(GLOBAL PROPERTY KELMO_TEST_DATA_DIR "${_kelmo_test_data_dir}")
+
+# gettext ignores LANGUAGE under the "C" locale, and glibc 2.39 and later
+# (Debian 13) count "C.UTF-8" as "C" too. So a test in a language of its
+# own runs under en_US.UTF-8, which is compiled here from the locale
+# sources of the package "locales" rather than asked of the machine, and
+# found through LOCPATH. ./dev.sh demo takes it from here as well.
+set(KELMO_LOCALE_DIR "${PROJECT_BINARY_DIR}/localedata")
+set(_kelmo_locale_source /usr/share/i18n/locales/en_US)
+find_program(KELMO_LOCALEDEF_EXECUTABLE localedef)
+if(NOT KELMO_LOCALEDEF_EXECUTABLE OR NOT EXISTS "${_kelmo_locale_source}")
+    message(FATAL_ERROR "the translation tests need localedef and ${_kelmo_locale_source} (Debian: apt-get install locales)")
+endif()
+add_custom_command(
+    OUTPUT "${KELMO_LOCALE_DIR}/en_US.UTF-8/LC_MESSAGES/SYS_LC_MESSAGES"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${KELMO_LOCALE_DIR}"
+    COMMAND ${KELMO_LOCALEDEF_EXECUTABLE} -i en_US -f UTF-8 "${KELMO_LOCALE_DIR}/en_US.UTF-8"
+    DEPENDS "${_kelmo_locale_source}"
+    COMMENT "Compiling the en_US.UTF-8 locale of the translation tests"
+)
+add_custom_target(kelmo_test_locale ALL DEPENDS "${KELMO_LOCALE_DIR}/en_US.UTF-8/LC_MESSAGES/SYS_LC_MESSAGES")
+set_property(GLOBAL PROPERTY KELMO_LOCALE_DIR "${KELMO_LOCALE_DIR}")
 
 # kelmo_add_tests(<source>.cpp... LINK_LIBRARIES <library>...
 #                 [FIXTURE] [HEADLESS] [LANGUAGE <language>])
@@ -113,8 +135,12 @@ macro(_kelmo_set_up_test test)
 endmacro()
 
 function(_kelmo_set_test_language test language)
-    # LC_ALL is not "C": under "C" gettext ignores LANGUAGE.
-    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "LANGUAGE=${language}" "LC_ALL=C.UTF-8")
+    get_property(_locale_dir GLOBAL PROPERTY KELMO_LOCALE_DIR)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
+        "LANGUAGE=${language}" "LC_ALL=en_US.UTF-8" "LOCPATH=${_locale_dir}")
+    if(TARGET ${test})
+        add_dependencies(${test} kelmo_test_locale)
+    endif()
     if(language STREQUAL "x-test")
         if(TARGET ${test})
             add_dependencies(${test} kelmo_test_catalog)

@@ -3,7 +3,12 @@
 # SPDX-License-Identifier: LGPL-2.1-or-later
 #
 # The developer's entry point: installs what the build needs, configures,
-# builds, and runs the demo or the tests.
+# builds, and runs the demo or the tests, on Debian 12 (bookworm) or
+# Debian 13 (trixie).
+#
+#   ./dev.sh [--qt6] COMMAND [ARGS]
+#                            --qt6: the Qt 6 build of the library (Debian 13
+#                            only), in $BUILD_DIR-qt6; without it, Qt 5
 #
 #   ./dev.sh demo [ARGS]     build and run the demo on this machine's accounts
 #                            (without a display: save a PNG of each tab);
@@ -33,6 +38,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build_dir=${BUILD_DIR:-$here/build}
+qt_major=5
 # Absolute, for the paths handed to programs: Qt skips a relative entry of
 # XDG_DATA_DIRS, and the demo would not find the build's catalogues.
 case $build_dir in
@@ -43,7 +49,8 @@ build_type=${BUILD_TYPE:-RelWithDebInfo}
 # Debug keeps the assertions, which a sanitized run should check as well.
 sanitize_build_type=${BUILD_TYPE:-Debug}
 
-# Debian 12 packages for building, testing and running.
+# Packages for building, testing and running, by the names that Debian 12
+# and Debian 13 share; those of the Qt version and of the release follow.
 packages=(
     binutils
     cmake
@@ -55,14 +62,64 @@ packages=(
     libcrypt-dev
     libgcrypt20-dev
     libbenchmark-dev
-    libkf5i18n-dev
+    locales
     mount
     ninja-build
     openssl
     pkgconf
-    qtbase5-dev
     util-linux
 )
+qt5_packages=(
+    libkf5i18n-dev
+    qtbase5-dev
+)
+qt6_packages=(
+    libkf6i18n-dev
+    qt6-base-dev
+)
+
+say() {
+    printf '==> %s\n' "$*" >&2
+}
+
+# The Debian release of this machine, 12 or 13, from /etc/os-release; on
+# any other system the commands would fail half-way, so it stops here.
+debian_release() {
+    local id= version=
+    if [ -r /etc/os-release ]; then
+        id=$(. /etc/os-release && printf '%s' "${ID:-}")
+        version=$(. /etc/os-release && printf '%s' "${VERSION_ID:-}")
+    fi
+    case $id:$version in
+        debian:12 | debian:13) printf '%s\n' "$version" ;;
+        *)
+            say "this is ${id:-an unknown system}${version:+ $version}; ./dev.sh knows Debian 12 (bookworm) and Debian 13 (trixie) only"
+            exit 2
+            ;;
+    esac
+}
+
+# Sets the packages, the clang of the fuzz build and the build directory
+# for the release $1 and the Qt version of --qt6.
+choose_platform() {
+    local release=$1
+    # clang with the libFuzzer and sanitizer runtimes of the same version.
+    case $release in
+        12) clang_version=14 ;;
+        13) clang_version=19 ;;
+    esac
+    fuzz_packages=("clang-$clang_version" "libclang-rt-$clang_version-dev")
+    if [ "$qt_major" = 6 ]; then
+        if [ "$release" = 12 ]; then
+            say "the Qt 6 build needs Qt 6 and KDE Frameworks 6, which Debian 12 does not have: use Debian 13, or leave out --qt6"
+            exit 2
+        fi
+        packages+=("${qt6_packages[@]}")
+        build_dir=$build_dir-qt6
+    else
+        packages+=("${qt5_packages[@]}")
+    fi
+}
 
 # True if the locale $1 (e.g. ru_RU.UTF-8) is installed here.
 locale_installed() {
@@ -71,30 +128,20 @@ locale_installed() {
     locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]' | tr -d -- - | grep -qxF -- "$wanted"
 }
 
-# gettext ignores LANGUAGE under the "C" locale, and a locale that is not
-# installed falls back to "C": then C.UTF-8 stands in, and the language of
-# the locale asked for goes on in LANGUAGE.
+# gettext ignores LANGUAGE under the "C" locale (which glibc 2.39 and later,
+# on Debian 13, take C.UTF-8 for as well), and a locale that is not
+# installed falls back to "C". Then the build's own en_US.UTF-8 stands in,
+# and the language of the locale asked for goes on in LANGUAGE.
 use_message_language() {
     local asked=${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}
     case $asked in
-        "" | C | POSIX) ;;
+        "" | C | POSIX | C.*) ;;
         *)
             locale_installed "$asked" && return 0
             export LANGUAGE=${LANGUAGE:-${asked%%[.@]*}}
             ;;
     esac
-    export LC_ALL=C.UTF-8
-}
-
-# What ./dev.sh fuzz needs besides: clang and its libFuzzer and sanitizer
-# runtimes.
-fuzz_packages=(
-    clang-14
-    libclang-rt-14-dev
-)
-
-say() {
-    printf '==> %s\n' "$*" >&2
+    export LOCPATH=$build_dir/localedata LC_ALL=en_US.UTF-8
 }
 
 as_root() {
@@ -132,6 +179,7 @@ configure() {
     cmake -S "$here" -B "$build_dir" -G Ninja \
         -DCMAKE_BUILD_TYPE="$build_type" \
         -DBUILD_TESTING=ON \
+        -DQT_MAJOR_VERSION="$qt_major" \
         "$@"
 }
 
@@ -244,9 +292,10 @@ fuzz() {
     if [ ! -f "$fuzz_dir/CMakeCache.txt" ]; then
         cmake -S "$here" -B "$fuzz_dir" -G Ninja \
             -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DCMAKE_C_COMPILER=clang-14 \
-            -DCMAKE_CXX_COMPILER=clang++-14 \
+            -DCMAKE_C_COMPILER="clang-$clang_version" \
+            -DCMAKE_CXX_COMPILER="clang++-$clang_version" \
             -DBUILD_TESTING=OFF \
+            -DQT_MAJOR_VERSION="$qt_major" \
             -DKELMO_BUILD_FUZZERS=ON
     fi
     cmake --build "$fuzz_dir"
@@ -267,8 +316,18 @@ usage() {
     awk 'NR > 4 && /^#/ { sub(/^# ?/, ""); print; next } NR > 4 { exit }' "$0"
 }
 
+if [ "${1:-}" = --qt6 ]; then
+    qt_major=6
+    shift
+fi
 cmd=${1:-}
 [ $# -gt 0 ] && shift
+case $cmd in
+    deps | build | demo | test | bench | fuzz | install)
+        release=$(debian_release) || exit
+        choose_platform "$release"
+        ;;
+esac
 
 case "$cmd" in
     deps) install_deps ;;

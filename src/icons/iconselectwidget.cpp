@@ -4,6 +4,7 @@
 */
 
 #include "iconselectwidget.h"
+#include "qtcompat_p.h"
 
 #include <QImageReader>
 #include <QMouseEvent>
@@ -184,7 +185,7 @@ void IconSelectWidget::selectAll()
 
 void IconSelectWidget::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->pos();
+    const QPoint pos = QtCompat::eventPosition(event);
     const int handle = handleAt(pos);
     if (handle != noHandle) {
         m_pressed = true;
@@ -215,7 +216,7 @@ void IconSelectWidget::mouseReleaseEvent(QMouseEvent *event)
 
 void IconSelectWidget::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->pos();
+    const QPoint pos = QtCompat::eventPosition(event);
     if (!m_pressed) {
         updateCursor(pos);
         return;

@@ -2,13 +2,18 @@
 # SPDX-License-Identifier: LGPL-2.1-or-later
 #
 # cmake -DPREFIX=<prefix> -DINCLUDEDIR=<dir> -DLOCALEDIR=<dir>
-#       -DBUILT_CATALOGUE=<file.mo> -P installedfiles.cmake
+#       -DBUILT_CATALOGUE=<file.mo> -DMANIFEST=<install_manifest.txt>
+#       -DPACKAGE=<KelmoUsersQt|KelmoUsersQt6> -DLIBRARY=<kelmo-users-qt|kelmo-users-qt6>
+#       -P installedfiles.cmake
 #
 # Checks what an install puts into PREFIX besides the library itself: a
 # CamelCase header for every public class, every header beside the headers
 # it includes by file name, and the Russian catalogue as it was built.
 # INCLUDEDIR (the library's own header directory) and LOCALEDIR are
-# relative to PREFIX.
+# relative to PREFIX. And every file but the ones that the Qt 5 and the
+# Qt 6 build share (the catalogues and libgost.so.2, the same files from
+# either) lies in a directory of PACKAGE or is named after LIBRARY, so that
+# the two builds install side by side into one prefix.
 
 set(headers "${PREFIX}/${INCLUDEDIR}")
 set(failures)
@@ -39,6 +44,22 @@ foreach(header IN LISTS installed_headers)
     endforeach()
 endforeach()
 
+file(STRINGS "${MANIFEST}" installed)
+if(NOT installed)
+    list(APPEND failures "${MANIFEST} lists no installed file")
+endif()
+foreach(path IN LISTS installed)
+    get_filename_component(name "${path}" NAME)
+    if(path MATCHES "/${PACKAGE}/[^/]+$"
+            OR name MATCHES "^lib${LIBRARY}\\.so(\\.[0-9]+)*$"
+            OR name STREQUAL "${LIBRARY}.pc"
+            OR name STREQUAL "kelmo_kcm_users.mo"
+            OR name MATCHES "^libgost\\.so\\.2")
+        continue()
+    endif()
+    list(APPEND failures "${path} would clash with the other Qt version's install")
+endforeach()
+
 set(catalogue "${PREFIX}/${LOCALEDIR}/ru/LC_MESSAGES/kelmo_kcm_users.mo")
 if(NOT EXISTS "${catalogue}")
     list(APPEND failures "no ${catalogue}")
@@ -51,6 +72,6 @@ endif()
 
 if(failures)
     list(JOIN failures "\n  " message)
-    message(FATAL_ERROR "the install is incomplete:\n  ${message}")
+    message(FATAL_ERROR "the install is incomplete or clashes:\n  ${message}")
 endif()
 message(STATUS "CamelCase headers and the Russian catalogue are installed in ${PREFIX}")

@@ -14,10 +14,12 @@
 #include <QTest>
 #include <QVariant>
 
-/// A value as "int 5", "text /srv" or "null", so that 5 and "5" differ.
+/// A value as "int 5", "text /srv" or "null" (no value at all: an invalid
+/// QVariant), so that 5 and "5" differ. Not by isNull(), which Qt 5 and
+/// Qt 6 answer differently for an empty text.
 inline QString describeValue(const QVariant &value)
 {
-    if (value.isNull()) {
+    if (!value.isValid()) {
         return QStringLiteral("null");
     }
     if (value.userType() == QMetaType::Int) {

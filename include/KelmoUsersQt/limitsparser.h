@@ -128,8 +128,8 @@ public:
 
     /**
      * @return the value of the first line whose domain and item are exactly
-     * @p domain and @p item, whatever its type; a null QVariant when there is
-     * none
+     * @p domain and @p item, whatever its type; an invalid QVariant (which is also null) when
+     * there is none
      */
     QVariant findField(const QString &domain, const QString &item) const;
 
@@ -142,7 +142,8 @@ public:
      * finally "*". Within each kind the first line read wins, whatever its
      * type.
      *
-     * @return the value, or a null QVariant when no line applies
+     * @return the value, or an invalid QVariant (which is also null) when no
+     *         line applies
      */
     QVariant getItem(const UserInfo &user, const QString &item) const;
 
@@ -151,7 +152,8 @@ public:
      * its "%group" line for "maxlogins", GID ranges and the exact GID form,
      * and finally "*". UID ranges never apply to a group.
      *
-     * @return the value, or a null QVariant when no line applies
+     * @return the value, or an invalid QVariant (which is also null) when no
+     *         line applies
      */
     QVariant getItem(const GroupInfo &group, const QString &item) const;
 

@@ -15,7 +15,9 @@
 
 namespace
 {
-// The value of the first record for @p item whose domain @p applies to.
+// The value of the first record for @p item whose domain @p applies to, or
+// an invalid QVariant if there is none. (Not a null one: what isNull() means
+// differs between Qt 5 and Qt 6.)
 template<typename Predicate>
 QVariant firstMatch(const QList<LimitsField> &fields, const QString &item, Predicate applies)
 {
@@ -33,7 +35,7 @@ QVariant firstGroupMatch(const LimitsParser &parser, QLatin1Char prefix, const Q
 {
     for (const QString &groupName : groupNames) {
         QVariant value = parser.findField(prefix + groupName, item);
-        if (!value.isNull()) {
+        if (value.isValid()) {
             return value;
         }
     }
@@ -76,7 +78,7 @@ QVariant LimitsParser::findField(const QString &domain, const QString &item) con
 QVariant LimitsParser::getItem(const UserInfo &user, const QString &item) const
 {
     QVariant value = findField(user.name(), item);
-    if (!value.isNull()) {
+    if (value.isValid()) {
         return value;
     }
     // Only a line naming root itself limits root.
@@ -86,33 +88,33 @@ QVariant LimitsParser::getItem(const UserInfo &user, const QString &item) const
 
     const QStringList groupNames = user.groupNames();
     value = firstGroupMatch(*this, QLatin1Char('@'), groupNames, item);
-    if (value.isNull() && item == maxLogins()) {
+    if (!value.isValid() && item == maxLogins()) {
         value = firstGroupMatch(*this, QLatin1Char('%'), groupNames, item);
     }
-    if (value.isNull()) {
+    if (!value.isValid()) {
         value = firstMatch(m_fields, item, [&user](const QString &domain) {
             return LimitsDomain::uidForm(domain).contains(user.uid());
         });
     }
-    if (value.isNull()) {
+    if (!value.isValid()) {
         value = firstMatch(m_fields, item, [&user](const QString &domain) {
             return gidFormApplies(LimitsDomain::gidForm(domain), user);
         });
     }
-    return value.isNull() ? findField(LimitsSyntax::wildcard(), item) : value;
+    return value.isValid() ? value : findField(LimitsSyntax::wildcard(), item);
 }
 
 QVariant LimitsParser::getItem(const GroupInfo &group, const QString &item) const
 {
     QVariant value = findField(QLatin1Char('@') + group.name(), item);
-    if (value.isNull() && item == maxLogins()) {
+    if (!value.isValid() && item == maxLogins()) {
         value = findField(QLatin1Char('%') + group.name(), item);
     }
-    if (value.isNull()) {
+    if (!value.isValid()) {
         // The exact form "@:GID" counts too, as it does for the group's members.
         value = firstMatch(m_fields, item, [&group](const QString &domain) {
             return LimitsDomain::gidForm(domain).contains(group.gid());
         });
     }
-    return value.isNull() ? findField(LimitsSyntax::wildcard(), item) : value;
+    return value.isValid() ? value : findField(LimitsSyntax::wildcard(), item);
 }

@@ -56,6 +56,7 @@ packages=(
     libgcrypt20-dev
     libbenchmark-dev
     libkf5i18n-dev
+    locales
     mount
     ninja-build
     openssl

@@ -4,7 +4,6 @@
 */
 
 #include "iconselectwidget.h"
-#include "qtcompat_p.h"
 
 #include <QImageReader>
 #include <QMouseEvent>
@@ -185,7 +184,7 @@ void IconSelectWidget::selectAll()
 
 void IconSelectWidget::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint pos = QtCompat::eventPosition(event);
+    const QPoint pos = event->pos();
     const int handle = handleAt(pos);
     if (handle != noHandle) {
         m_pressed = true;
@@ -216,7 +215,7 @@ void IconSelectWidget::mouseReleaseEvent(QMouseEvent *event)
 
 void IconSelectWidget::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint pos = QtCompat::eventPosition(event);
+    const QPoint pos = event->pos();
     if (!m_pressed) {
         updateCursor(pos);
         return;

@@ -23,7 +23,7 @@ KELMO_SANITIZER_HOOK const char *__asan_default_options()
     return "detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:strict_string_checks=1:fast_unwind_on_malloc=0";
 }
 
-// Qt's own objects that it keeps to the end of the process; ours are never
+// Qt's and glibc's own allocations that no caller can free; ours are never
 // suppressed. The count of suppressed leaks is not printed: tests that
 // check a program's stderr would take it for a message of the program.
 KELMO_SANITIZER_HOOK const char *__lsan_default_options()

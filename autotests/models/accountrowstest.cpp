@@ -14,6 +14,9 @@
 #include "systemfixture.h"
 #include "testdata.h"
 
+#include <QIcon>
+#include <QMetaEnum>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,56 +37,6 @@ enum ModelKind {
 
 const ModelKind kinds[] = {Users, Groups};
 
-// What the fixture and the calls of each kind look like.
-struct KindFacts {
-    // The start of each row name of the kind.
-    const char *name;
-    // What a record is, and the word in the names of the kind's calls.
-    QByteArray noun;
-    QByteArray recordClass;
-    QByteArray idHeader;
-    // The rows under All and those of a new model, in model order.
-    QStringList allRows;
-    QStringList initialRows;
-    // Two records of one name, their ids in database order.
-    QString duplicatedName;
-    QList<unsigned int> duplicateIds;
-    QString systemIcon;
-    SystemFixture::File database;
-    QString databaseFixture;
-};
-
-const KindFacts &facts(ModelKind kind)
-{
-    static const KindFacts users{
-        "users",
-        "account",
-        "User",
-        "UID",
-        names("007 Bob Zack admin alice daemon highest nobody root sysmax twin twin zoe"),
-        names("007 Bob Zack admin alice highest twin twin zoe"),
-        QStringLiteral("twin"),
-        {1201, 1200},
-        QStringLiteral("user-system"),
-        SystemFixture::Passwd,
-        QStringLiteral("models/passwd"),
-    };
-    static const KindFacts groups{
-        "groups",
-        "group",
-        "Group",
-        "GID",
-        names("007 Devs Zack admin alice daemon devs highest kelmo-admin nogroup root shared shared staff sysmax twin users"),
-        names("007 Devs Zack admin alice daemon devs highest kelmo-admin nogroup root shared shared staff sysmax twin users"),
-        QStringLiteral("shared"),
-        {5001, 5000},
-        QStringLiteral("group-system"),
-        SystemFixture::Group,
-        QStringLiteral("models/group"),
-    };
-    return kind == Users ? users : groups;
-}
-
 /// Which rows a model shows, in the words both filters have.
 enum class Show {
     All,
@@ -92,6 +45,70 @@ enum class Show {
     Selected,
     Unselected,
 };
+
+// What the fixture and the calls of each kind look like.
+struct KindFacts {
+    // The start of each row name of the kind.
+    const char *name;
+    const QMetaObject *metaObject;
+    // What a record is, and the word in the names of the kind's calls.
+    QByteArray noun;
+    QByteArray recordClass;
+    QByteArray idHeader;
+    // The rows under All, those of a new model and those under System, in
+    // model order.
+    QStringList allRows;
+    QStringList initialRows;
+    QStringList systemRows;
+    Show initialFilter;
+    // Two records of one name, their ids in database order.
+    QString duplicatedName;
+    QList<unsigned int> duplicateIds;
+    QString icon;
+    QString systemIcon;
+    SystemFixture::File database;
+    QString databaseFixture;
+};
+
+const KindFacts &facts(ModelKind kind)
+{
+    static const KindFacts users{
+        "user model",
+        &UserListModel::staticMetaObject,
+        "account",
+        "User",
+        "UID",
+        names("007 Bob Zack admin alice daemon highest nobody root sysmax twin twin zoe"),
+        names("007 Bob Zack admin alice highest twin twin zoe"),
+        names("daemon nobody root sysmax"),
+        Show::Ordinary,
+        QStringLiteral("twin"),
+        {1201, 1200},
+        QStringLiteral("user"),
+        QStringLiteral("user-system"),
+        SystemFixture::Passwd,
+        QStringLiteral("models/passwd"),
+    };
+    static const KindFacts groups{
+        "group model",
+        &GroupListModel::staticMetaObject,
+        "group",
+        "Group",
+        "GID",
+        names("007 Devs Zack admin alice daemon devs highest kelmo-admin nogroup root shared shared staff sysmax twin users"),
+        names("007 Devs Zack admin alice daemon devs highest kelmo-admin nogroup root shared shared staff sysmax twin users"),
+        names("daemon nogroup root sysmax users"),
+        // Every group, system groups included.
+        Show::All,
+        QStringLiteral("shared"),
+        {5001, 5000},
+        QStringLiteral("group"),
+        QStringLiteral("group-system"),
+        SystemFixture::Group,
+        QStringLiteral("models/group"),
+    };
+    return kind == Users ? users : groups;
+}
 
 // The values differ from Selected on, so each kind has its own, in the order of Show.
 const std::array<UserListModel::Filter, 5> userFilters{UserListModel::All,
@@ -157,6 +174,21 @@ public:
         m_tester = attachTester(get());
     }
 
+    /**
+     * With check boxes and @p ticked ticked, locked by the group @p lock:
+     * the user model locks the accounts whose primary group it is, the
+     * group model the group itself.
+     */
+    ListModel(ModelKind kind, const QString &lock, const QStringList &ticked)
+    {
+        if (kind == Users) {
+            m_users = std::make_unique<UserListModel>(GroupInfo::getGroup(lock), ticked);
+        } else {
+            m_groups = std::make_unique<GroupListModel>(lock, ticked);
+        }
+        m_tester = attachTester(get());
+    }
+
     QAbstractItemModel *get() const
     {
         return m_users ? static_cast<QAbstractItemModel *>(m_users.get()) : m_groups.get();
@@ -183,6 +215,21 @@ public:
             m_users->setFilter(userFilters.at(std::size_t(show)));
         } else {
             m_groups->setFilter(groupFilters.at(std::size_t(show)));
+        }
+    }
+
+    /// The filter as its number, for the values Show has no word for.
+    int filterValue() const
+    {
+        return m_users ? int(m_users->filter()) : int(m_groups->filter());
+    }
+
+    void setFilterValue(int value)
+    {
+        if (m_users) {
+            m_users->setFilter(static_cast<UserListModel::Filter>(value));
+        } else {
+            m_groups->setFilter(static_cast<GroupListModel::Filter>(value));
         }
     }
 
@@ -280,7 +327,7 @@ private:
 
 using Operation = std::function<void(ListModel &)>;
 
-/// Starts a row named "users: what" or "groups: what", its kind filled in.
+/// Starts a row named "user model: what" or "group model: what", its kind filled in.
 QTestData &newRow(ModelKind kind, const QByteArray &what)
 {
     return QTest::addRow("%s: %s", facts(kind).name, what.constData()) << kind;
@@ -375,8 +422,22 @@ private Q_SLOTS:
     void initTestCase();
     void init();
 
+    void enumerations_data();
+    void enumerations();
+    void initialState_data();
+    void initialState();
     void tableShape_data();
     void tableShape();
+    void filter_data();
+    void filter();
+    void sameFilterChangesNothing_data();
+    void sameFilterChangesNothing();
+    void roles_data();
+    void roles();
+    void idSortsNumerically_data();
+    void idSortsNumerically();
+    void headers_data();
+    void headers();
     void sortKeepsDatabaseOrderOfEqualNames_data();
     void sortKeepsDatabaseOrderOfEqualNames();
     void setSelectable_data();
@@ -429,14 +490,77 @@ private:
 void AccountRowsTest::initTestCase()
 {
     KELMO_REQUIRE_FIXTURE();
-    ModelSignals::registerArgumentTypes();
-    QVERIFY(m_iconThemeDir.isValid());
-    QVERIFY(installIconTheme(m_iconThemeDir.path(), names("user user-system group group-system")));
+    QVERIFY(setUpModelTests(m_iconThemeDir, names("user user-system group group-system")));
 }
 
 void AccountRowsTest::init()
 {
     QVERIFY(loadAccountDatabases(QStringLiteral("models")));
+}
+
+void AccountRowsTest::enumerations_data()
+{
+    QTest::addColumn<ModelKind>("kind");
+    QTest::addColumn<QStringList>("filters");
+    QTest::addColumn<QStringList>("columns");
+
+    // The selection dialogs put the filters into their combo boxes, and the
+    // column count is read off the meta-object. From Selected on, the
+    // values of the two filters differ.
+    newRow(Users, "Filter and Column") << names("All=0 Ordinary=1 System=2 Administrators=3 Selected=4 Unselected=5")
+                                       << names("NameColumn=0 UidColumn=1 SystemColumn=2");
+    newRow(Groups, "Filter and Column") << names("All=0 Ordinary=1 System=2 Selected=3 Unselected=4") << names("NameColumn=0 GidColumn=1 SystemColumn=2");
+}
+
+void AccountRowsTest::enumerations()
+{
+    QFETCH(ModelKind, kind);
+    QFETCH(QStringList, filters);
+    QFETCH(QStringList, columns);
+
+    const QMetaObject &metaObject = *facts(kind).metaObject;
+    const QMetaEnum filter = metaObject.enumerator(metaObject.indexOfEnumerator("Filter"));
+    QVERIFY(filter.isValid());
+    QCOMPARE(enumKeys(filter), filters);
+    const QMetaEnum column = metaObject.enumerator(metaObject.indexOfEnumerator("Column"));
+    QVERIFY(column.isValid());
+    QCOMPARE(enumKeys(column), columns);
+}
+
+void AccountRowsTest::initialState_data()
+{
+    QTest::addColumn<ModelKind>("kind");
+    // Made with the lock "staff" and check boxes, or plain.
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<QStringList>("ticked");
+    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<QStringList>("lockedNames");
+
+    newRow(Users, "plain") << false << QStringList() << QStringList() << QStringList();
+    // Bob and zoe have "staff" as primary group; alice is only listed in it.
+    newRow(Users, "for a group") << true << names("alice") << names("alice") << names("Bob zoe");
+    newRow(Groups, "plain") << false << QStringList() << QStringList() << QStringList();
+    // The locked group leads the selected names.
+    newRow(Groups, "with a locked group") << true << names("alice staff") << names("staff alice") << names("staff");
+}
+
+void AccountRowsTest::initialState()
+{
+    QFETCH(ModelKind, kind);
+    QFETCH(bool, locked);
+    QFETCH(QStringList, ticked);
+    QFETCH(QStringList, selected);
+    QFETCH(QStringList, lockedNames);
+
+    const ListModel model = locked ? ListModel(kind, QStringLiteral("staff"), ticked) : ListModel(kind);
+
+    QCOMPARE(model.filter(), facts(kind).initialFilter);
+    QCOMPARE(model.isSelectable(), locked);
+    QVERIFY(!model.isEmpty());
+    QCOMPARE(columnTexts(*model), facts(kind).initialRows);
+    QCOMPARE(model.selectedNames(), selected);
+    QCOMPARE(lockedRows(*model), lockedNames);
+    QCOMPARE(checkState(*model, QStringLiteral("alice")), locked ? QVariant(int(Qt::Checked)) : QVariant());
 }
 
 void AccountRowsTest::tableShape_data()
@@ -460,6 +584,195 @@ void AccountRowsTest::tableShape()
     QCOMPARE(model->columnCount(cell), 0);
     QVERIFY(!model->hasChildren(cell));
     QVERIFY(!model->index(0, 3).isValid());
+}
+
+void AccountRowsTest::filter_data()
+{
+    QTest::addColumn<ModelKind>("kind");
+    QTest::addColumn<QStringList>("ticked");
+    // A value of the kind's filter, or one out of its range.
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QStringList>("rows");
+
+    const QStringList users = facts(Users).allRows;
+    const QStringList tickedUsers = names("Bob root ghost");
+    newRow(Users, "All") << tickedUsers << int(UserListModel::All) << users;
+    newRow(Users, "Ordinary") << tickedUsers << int(UserListModel::Ordinary) << facts(Users).initialRows;
+    newRow(Users, "System: UID 0 to 999 and 65534") << tickedUsers << int(UserListModel::System) << facts(Users).systemRows;
+    newRow(Users, "Administrators") << tickedUsers << int(UserListModel::Administrators) << names("admin root");
+    newRow(Users, "Selected: ticked accounts, hidden or not") << tickedUsers << int(UserListModel::Selected) << names("Bob root");
+    newRow(Users, "Unselected") << tickedUsers << int(UserListModel::Unselected) << without(users, "Bob root");
+    newRow(Users, "out of range shows all") << tickedUsers << 42 << users;
+
+    const QStringList groups = facts(Groups).allRows;
+    const QStringList tickedGroups = names("Devs root ghost");
+    newRow(Groups, "All") << tickedGroups << int(GroupListModel::All) << groups;
+    newRow(Groups, "Ordinary") << tickedGroups << int(GroupListModel::Ordinary)
+                               << names("007 Devs Zack admin alice devs highest kelmo-admin shared shared staff twin");
+    newRow(Groups, "System: GID 0 to 999 and 65534") << tickedGroups << int(GroupListModel::System) << facts(Groups).systemRows;
+    newRow(Groups, "Selected") << tickedGroups << int(GroupListModel::Selected) << names("Devs root");
+    newRow(Groups, "3 is Selected, not administrators") << tickedGroups << 3 << names("Devs root");
+    newRow(Groups, "Unselected") << tickedGroups << int(GroupListModel::Unselected) << without(groups, "Devs root");
+    newRow(Groups, "5 is out of range and shows all") << tickedGroups << 5 << groups;
+}
+
+void AccountRowsTest::filter()
+{
+    QFETCH(ModelKind, kind);
+    QFETCH(QStringList, ticked);
+    QFETCH(int, filter);
+    QFETCH(QStringList, rows);
+
+    ListModel model(kind, ticked);
+    const int initialFilter = model.filterValue();
+    ModelSignals spies(model.get());
+
+    model.setFilterValue(filter);
+    QCOMPARE(model.filterValue(), filter);
+    QCOMPARE(columnTexts(*model), rows);
+    // The filter the model starts with is no change.
+    QCOMPARE(spies.resets.count(), filter == initialFilter ? 0 : 1);
+    QCOMPARE(spies.total(), spies.resets.count());
+    QCOMPARE(model.isEmpty(), rows.isEmpty());
+}
+
+void AccountRowsTest::sameFilterChangesNothing_data()
+{
+    addKindRows();
+}
+
+void AccountRowsTest::sameFilterChangesNothing()
+{
+    QFETCH(ModelKind, kind);
+    ListModel model(kind);
+    ModelSignals spies(model.get());
+
+    model.setFilter(facts(kind).initialFilter);
+    QCOMPARE(spies.total(), 0);
+    model.setFilter(Show::System);
+    QCOMPARE(spies.resets.count(), 1);
+    spies.clear();
+    model.setFilter(Show::System);
+    QCOMPARE(spies.total(), 0);
+    QCOMPARE(columnTexts(*model), facts(kind).systemRows);
+}
+
+void AccountRowsTest::roles_data()
+{
+    QTest::addColumn<ModelKind>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<unsigned int>("id");
+    QTest::addColumn<bool>("system");
+
+    newRow(Users, "UID 0") << QStringLiteral("root") << 0u << true;
+    newRow(Users, "UID 999") << QStringLiteral("sysmax") << 999u << true;
+    newRow(Users, "UID 1000") << QStringLiteral("alice") << 1000u << false;
+    newRow(Users, "UID 65534") << QStringLiteral("nobody") << 65534u << true;
+    newRow(Users, "UID 65535") << QStringLiteral("highest") << 65535u << false;
+    newRow(Groups, "GID 0") << QStringLiteral("root") << 0u << true;
+    newRow(Groups, "GID 100") << QStringLiteral("users") << 100u << true;
+    newRow(Groups, "GID 999") << QStringLiteral("sysmax") << 999u << true;
+    newRow(Groups, "GID 1000") << QStringLiteral("alice") << 1000u << false;
+    newRow(Groups, "GID 65534") << QStringLiteral("nogroup") << 65534u << true;
+    newRow(Groups, "GID 65535") << QStringLiteral("highest") << 65535u << false;
+}
+
+void AccountRowsTest::roles()
+{
+    QFETCH(ModelKind, kind);
+    QFETCH(QString, name);
+    QFETCH(unsigned int, id);
+    QFETCH(bool, system);
+
+    ListModel model(kind);
+    model.setFilter(Show::All);
+    const QModelIndex nameIndex = nameCell(*model, name);
+    QVERIFY(nameIndex.isValid());
+    // The name, UID or GID, and system columns of both models.
+    const QModelIndex idIndex = nameIndex.siblingAtColumn(1);
+    const QModelIndex systemIndex = nameIndex.siblingAtColumn(2);
+
+    QCOMPARE(nameIndex.data(Qt::DisplayRole), QVariant(name));
+    const QVariant decoration = nameIndex.data(Qt::DecorationRole);
+    QCOMPARE(decoration.userType(), qMetaTypeId<QIcon>());
+    QCOMPARE(decoration.value<QIcon>().name(), system ? facts(kind).systemIcon : facts(kind).icon);
+    QVERIFY(!decoration.value<QIcon>().isNull());
+    // No check box while the model is not selectable.
+    QVERIFY(!nameIndex.data(Qt::CheckStateRole).isValid());
+
+    // Unsigned, so that a sorting proxy compares numbers.
+    const QVariant idValue = idIndex.data(Qt::DisplayRole);
+    QCOMPARE(idValue.userType(), int(QMetaType::UInt));
+    QCOMPARE(idValue.toUInt(), id);
+
+    QCOMPARE(systemIndex.data(Qt::DisplayRole), QVariant(system ? QStringLiteral("Yes") : QStringLiteral("No")));
+
+    for (const QModelIndex &cell : {nameIndex, idIndex, systemIndex}) {
+        for (int role : {int(Qt::EditRole), int(Qt::ToolTipRole), int(Qt::FontRole), int(Qt::TextAlignmentRole), int(Qt::UserRole)}) {
+            QVERIFY2(!cell.data(role).isValid(), qPrintable(QStringLiteral("column %1, role %2").arg(cell.column()).arg(role)));
+        }
+    }
+    QVERIFY(!idIndex.data(Qt::DecorationRole).isValid());
+    QVERIFY(!systemIndex.data(Qt::CheckStateRole).isValid());
+}
+
+void AccountRowsTest::idSortsNumerically_data()
+{
+    QTest::addColumn<ModelKind>("kind");
+    QTest::addColumn<QStringList>("ids");
+
+    newRow(Users, "UID") << names("0 1 999 1000 1001 1002 1003 1007 1100 1200 1201 65534 65535");
+    newRow(Groups, "GID") << names("0 1 100 999 1000 1003 1007 1100 1200 2000 3000 3001 4000 5000 5001 65534 65535");
+}
+
+void AccountRowsTest::idSortsNumerically()
+{
+    QFETCH(ModelKind, kind);
+    QFETCH(QStringList, ids);
+
+    ListModel model(kind);
+    model.setFilter(Show::All);
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(model.get());
+    const auto proxyTester = attachTester(&proxy);
+
+    proxy.sort(1);
+    // As text, 999 would sort after 65535.
+    QCOMPARE(columnTexts(proxy, 1), ids);
+}
+
+void AccountRowsTest::headers_data()
+{
+    QTest::addColumn<ModelKind>("kind");
+    QTest::addColumn<int>("section");
+    QTest::addColumn<Qt::Orientation>("orientation");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QVariant>("header");
+
+    newRow(Users, "name") << 0 << Qt::Horizontal << int(Qt::DisplayRole) << QVariant(QStringLiteral("Name"));
+    newRow(Users, "UID") << 1 << Qt::Horizontal << int(Qt::DisplayRole) << QVariant(QStringLiteral("UID"));
+    newRow(Users, "system") << 2 << Qt::Horizontal << int(Qt::DisplayRole) << QVariant(QStringLiteral("System"));
+    newRow(Users, "orientation is not consulted") << 1 << Qt::Vertical << int(Qt::DisplayRole) << QVariant(QStringLiteral("UID"));
+    newRow(Users, "other section: base class, section + 1") << 3 << Qt::Horizontal << int(Qt::DisplayRole) << QVariant(4);
+    newRow(Users, "other role: base class") << 0 << Qt::Horizontal << int(Qt::ToolTipRole) << QVariant();
+    newRow(Groups, "name") << 0 << Qt::Horizontal << int(Qt::DisplayRole) << QVariant(QStringLiteral("Name"));
+    newRow(Groups, "GID") << 1 << Qt::Horizontal << int(Qt::DisplayRole) << QVariant(QStringLiteral("GID"));
+    newRow(Groups, "system") << 2 << Qt::Horizontal << int(Qt::DisplayRole) << QVariant(QStringLiteral("System"));
+    newRow(Groups, "orientation is not consulted") << 2 << Qt::Vertical << int(Qt::DisplayRole) << QVariant(QStringLiteral("System"));
+    newRow(Groups, "other section: base class, section + 1") << 5 << Qt::Horizontal << int(Qt::DisplayRole) << QVariant(6);
+    newRow(Groups, "other role: base class") << 1 << Qt::Horizontal << int(Qt::DecorationRole) << QVariant();
+}
+
+void AccountRowsTest::headers()
+{
+    QFETCH(ModelKind, kind);
+    QFETCH(int, section);
+    QFETCH(Qt::Orientation, orientation);
+    QFETCH(int, role);
+    QFETCH(QVariant, header);
+
+    const ListModel model(kind);
+    QCOMPARE(model->headerData(section, orientation, role), header);
 }
 
 void AccountRowsTest::sortKeepsDatabaseOrderOfEqualNames_data()

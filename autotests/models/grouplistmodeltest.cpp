@@ -3,39 +3,22 @@
     SPDX-License-Identifier: LGPL-2.1-or-later
 */
 
-// What only GroupListModel does: its filters and columns, and the locked
-// group, which also leads the selected names. What it shares with
-// UserListModel is in accountrowstest.cpp.
+// What only GroupListModel does: the locked group, which also leads the
+// selected names. What it shares with UserListModel, its filters, columns
+// and headers included, is in accountrowstest.cpp.
 
 #include <KelmoUsersQt/grouplistmodel.h>
 
 #include "modeltesthelpers.h"
 #include "systemfixture.h"
 
-#include <QIcon>
-#include <QMetaEnum>
-#include <QSortFilterProxyModel>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace
 {
-// The fixture groups in model order.
-const QStringList allGroups = names("007 Devs Zack admin alice daemon devs highest kelmo-admin nogroup root shared shared staff sysmax twin users");
+// The ordinary groups of the fixture in model order.
 const QStringList ordinaryGroups = names("007 Devs Zack admin alice devs highest kelmo-admin shared shared staff twin");
-const QStringList systemGroups = names("daemon nogroup root sysmax users");
-
-/// The names of the rows that have no flags at all.
-QStringList lockedRows(const GroupListModel &model)
-{
-    QStringList locked;
-    for (int row = 0; row < model.rowCount(); ++row) {
-        if (model.flags(model.index(row, 0)) == Qt::NoItemFlags) {
-            locked.append(model.index(row, 0).data().toString());
-        }
-    }
-    return locked;
-}
 
 QByteArray groupDatabaseWith(const QByteArray &line, const QByteArray &replacement)
 {
@@ -55,18 +38,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
 
-    void enumerations();
-    void initialState_data();
-    void initialState();
-    void filter_data();
-    void filter();
-    void sameFilterChangesNothing();
     void filterIgnoresTheLock();
-    void roles_data();
-    void roles();
-    void gidSortsNumerically();
-    void headers_data();
-    void headers();
     void selectedGroupNames_data();
     void selectedGroupNames();
     void lockedGroup();
@@ -86,97 +58,12 @@ private:
 void GroupListModelTest::initTestCase()
 {
     KELMO_REQUIRE_FIXTURE();
-    ModelSignals::registerArgumentTypes();
-    QVERIFY(m_iconThemeDir.isValid());
-    QVERIFY(installIconTheme(m_iconThemeDir.path(), names("group group-system")));
+    QVERIFY(setUpModelTests(m_iconThemeDir, names("group group-system")));
 }
 
 void GroupListModelTest::init()
 {
     QVERIFY(loadAccountDatabases(QStringLiteral("models")));
-}
-
-void GroupListModelTest::enumerations()
-{
-    // From Selected on, the values are not those of the user model.
-    const QMetaObject &metaObject = GroupListModel::staticMetaObject;
-    const QMetaEnum filter = metaObject.enumerator(metaObject.indexOfEnumerator("Filter"));
-    QVERIFY(filter.isValid());
-    QCOMPARE(enumKeys(filter), names("All=0 Ordinary=1 System=2 Selected=3 Unselected=4"));
-    const QMetaEnum column = metaObject.enumerator(metaObject.indexOfEnumerator("Column"));
-    QVERIFY(column.isValid());
-    QCOMPARE(enumKeys(column), names("NameColumn=0 GidColumn=1 SystemColumn=2"));
-}
-
-void GroupListModelTest::initialState_data()
-{
-    QTest::addColumn<bool>("withLockedGroup");
-
-    QTest::newRow("plain") << false;
-    QTest::newRow("with a locked group") << true;
-}
-
-void GroupListModelTest::initialState()
-{
-    QFETCH(bool, withLockedGroup);
-
-    const std::unique_ptr<GroupListModel> model =
-        withLockedGroup ? std::make_unique<GroupListModel>(QStringLiteral("staff"), names("alice staff")) : std::make_unique<GroupListModel>();
-    const auto tester = attachTester(model.get());
-
-    // Every group, system groups included.
-    QCOMPARE(model->filter(), GroupListModel::All);
-    QCOMPARE(columnTexts(*model), allGroups);
-    QCOMPARE(model->isSelectable(), withLockedGroup);
-    QCOMPARE(model->selectedGroupNames(), withLockedGroup ? names("staff alice") : QStringList());
-    QCOMPARE(lockedRows(*model), withLockedGroup ? names("staff") : QStringList());
-    QCOMPARE(checkState(*model, QStringLiteral("alice")), withLockedGroup ? QVariant(int(Qt::Checked)) : QVariant());
-}
-
-void GroupListModelTest::filter_data()
-{
-    QTest::addColumn<GroupListModel::Filter>("filter");
-    QTest::addColumn<QStringList>("rows");
-
-    QTest::newRow("All") << GroupListModel::All << allGroups;
-    QTest::newRow("Ordinary") << GroupListModel::Ordinary << ordinaryGroups;
-    QTest::newRow("System: GID 0 to 999 and 65534") << GroupListModel::System << systemGroups;
-    QTest::newRow("Selected") << GroupListModel::Selected << names("Devs root");
-    QTest::newRow("3 is Selected, not administrators") << static_cast<GroupListModel::Filter>(3) << names("Devs root");
-    QTest::newRow("Unselected") << GroupListModel::Unselected
-                                << names("007 Zack admin alice daemon devs highest kelmo-admin nogroup shared shared staff sysmax twin users");
-    QTest::newRow("5 is out of range and shows all") << static_cast<GroupListModel::Filter>(5) << allGroups;
-}
-
-void GroupListModelTest::filter()
-{
-    QFETCH(GroupListModel::Filter, filter);
-    QFETCH(QStringList, rows);
-
-    GroupListModel model(QString(), names("Devs root ghost"));
-    const auto tester = attachTester(&model);
-    ModelSignals spies(&model);
-
-    model.setFilter(filter);
-    QCOMPARE(model.filter(), filter);
-    QCOMPARE(columnTexts(model), rows);
-    // All is where the model starts, so it is no change.
-    QCOMPARE(spies.resets.count(), filter == GroupListModel::All ? 0 : 1);
-    QCOMPARE(spies.total(), spies.resets.count());
-}
-
-void GroupListModelTest::sameFilterChangesNothing()
-{
-    GroupListModel model;
-    const auto tester = attachTester(&model);
-    ModelSignals spies(&model);
-
-    model.setFilter(GroupListModel::All);
-    QCOMPARE(spies.total(), 0);
-    model.setFilter(GroupListModel::System);
-    model.setFilter(GroupListModel::System);
-    QCOMPARE(spies.resets.count(), 1);
-    QCOMPARE(columnTexts(model), systemGroups);
 }
 
 void GroupListModelTest::filterIgnoresTheLock()
@@ -191,95 +78,6 @@ void GroupListModelTest::filterIgnoresTheLock()
     QVERIFY(!columnTexts(model).contains(QLatin1String("users")));
     // Hidden, yet still the first selected name.
     QCOMPARE(model.selectedGroupNames(), names("users"));
-}
-
-void GroupListModelTest::roles_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<unsigned int>("gid");
-    QTest::addColumn<bool>("system");
-
-    QTest::newRow("GID 0") << QStringLiteral("root") << 0u << true;
-    QTest::newRow("GID 100") << QStringLiteral("users") << 100u << true;
-    QTest::newRow("GID 999") << QStringLiteral("sysmax") << 999u << true;
-    QTest::newRow("GID 1000") << QStringLiteral("alice") << 1000u << false;
-    QTest::newRow("GID 65534") << QStringLiteral("nogroup") << 65534u << true;
-    QTest::newRow("GID 65535") << QStringLiteral("highest") << 65535u << false;
-}
-
-void GroupListModelTest::roles()
-{
-    QFETCH(QString, name);
-    QFETCH(unsigned int, gid);
-    QFETCH(bool, system);
-
-    GroupListModel model;
-    const auto tester = attachTester(&model);
-    const int row = rowOf(model, name);
-    QVERIFY(row >= 0);
-    const QModelIndex nameIndex = model.index(row, GroupListModel::NameColumn);
-    const QModelIndex gidIndex = model.index(row, GroupListModel::GidColumn);
-    const QModelIndex systemIndex = model.index(row, GroupListModel::SystemColumn);
-
-    QCOMPARE(nameIndex.data(Qt::DisplayRole), QVariant(name));
-    const QVariant decoration = nameIndex.data(Qt::DecorationRole);
-    QCOMPARE(decoration.userType(), qMetaTypeId<QIcon>());
-    QCOMPARE(decoration.value<QIcon>().name(), system ? QStringLiteral("group-system") : QStringLiteral("group"));
-    QVERIFY(!decoration.value<QIcon>().isNull());
-    QVERIFY(!nameIndex.data(Qt::CheckStateRole).isValid());
-
-    // Unsigned, so that a sorting proxy compares numbers.
-    const QVariant gidValue = gidIndex.data(Qt::DisplayRole);
-    QCOMPARE(gidValue.userType(), int(QMetaType::UInt));
-    QCOMPARE(gidValue.toUInt(), gid);
-
-    QCOMPARE(systemIndex.data(Qt::DisplayRole), QVariant(system ? QStringLiteral("Yes") : QStringLiteral("No")));
-
-    for (const QModelIndex &cell : {nameIndex, gidIndex, systemIndex}) {
-        for (int role : {int(Qt::EditRole), int(Qt::ToolTipRole), int(Qt::FontRole), int(Qt::TextAlignmentRole), int(Qt::UserRole)}) {
-            QVERIFY2(!cell.data(role).isValid(), qPrintable(QStringLiteral("column %1, role %2").arg(cell.column()).arg(role)));
-        }
-    }
-    QVERIFY(!gidIndex.data(Qt::DecorationRole).isValid());
-}
-
-void GroupListModelTest::gidSortsNumerically()
-{
-    GroupListModel model;
-    QSortFilterProxyModel proxy;
-    proxy.setSourceModel(&model);
-    const auto tester = attachTester(&model);
-    const auto proxyTester = attachTester(&proxy);
-
-    proxy.sort(GroupListModel::GidColumn);
-    QCOMPARE(columnTexts(proxy, GroupListModel::GidColumn), names("0 1 100 999 1000 1003 1007 1100 1200 2000 3000 3001 4000 5000 5001 65534 65535"));
-}
-
-void GroupListModelTest::headers_data()
-{
-    QTest::addColumn<int>("section");
-    QTest::addColumn<Qt::Orientation>("orientation");
-    QTest::addColumn<int>("role");
-    QTest::addColumn<QVariant>("header");
-
-    QTest::newRow("name") << 0 << Qt::Horizontal << int(Qt::DisplayRole) << QVariant(QStringLiteral("Name"));
-    QTest::newRow("GID") << 1 << Qt::Horizontal << int(Qt::DisplayRole) << QVariant(QStringLiteral("GID"));
-    QTest::newRow("system") << 2 << Qt::Horizontal << int(Qt::DisplayRole) << QVariant(QStringLiteral("System"));
-    QTest::newRow("orientation is not consulted") << 2 << Qt::Vertical << int(Qt::DisplayRole) << QVariant(QStringLiteral("System"));
-    QTest::newRow("other section: base class, section + 1") << 5 << Qt::Horizontal << int(Qt::DisplayRole) << QVariant(6);
-    QTest::newRow("other role: base class") << 1 << Qt::Horizontal << int(Qt::DecorationRole) << QVariant();
-}
-
-void GroupListModelTest::headers()
-{
-    QFETCH(int, section);
-    QFETCH(Qt::Orientation, orientation);
-    QFETCH(int, role);
-    QFETCH(QVariant, header);
-
-    GroupListModel model;
-    const auto tester = attachTester(&model);
-    QCOMPARE(model.headerData(section, orientation, role), header);
 }
 
 void GroupListModelTest::selectedGroupNames_data()

@@ -19,6 +19,7 @@
 #include <QMetaEnum>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -101,6 +102,18 @@ inline QVariant checkState(const QAbstractItemModel &model, const QString &name)
     return nameCell(model, name).data(Qt::CheckStateRole);
 }
 
+/// The names of the rows whose name cell has no flags at all: the locked ones.
+inline QStringList lockedRows(const QAbstractItemModel &model)
+{
+    QStringList locked;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.flags(model.index(row, 0)) == Qt::NoItemFlags) {
+            locked.append(model.index(row, 0).data().toString());
+        }
+    }
+    return locked;
+}
+
 /**
  * Records every change notification of a model, so that a test can say
  * which of them an operation sent.
@@ -146,5 +159,16 @@ public:
     QSignalSpy changed;
     QSignalSpy layoutChanged;
 };
+
+/**
+ * What each model test program needs before its first function: the
+ * argument types of the spies, and an icon theme in @p iconThemeDir with
+ * @p iconNames, so that the decorations never come from the host's themes.
+ */
+inline bool setUpModelTests(const QTemporaryDir &iconThemeDir, const QStringList &iconNames)
+{
+    ModelSignals::registerArgumentTypes();
+    return iconThemeDir.isValid() && installIconTheme(iconThemeDir.path(), iconNames);
+}
 
 #endif

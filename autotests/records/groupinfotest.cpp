@@ -79,34 +79,29 @@ void GroupInfoTest::init()
 void GroupInfoTest::emptyRecord()
 {
     const GroupInfo record;
-    QVERIFY(record.isEmpty());
-    QVERIFY(record.name().isNull());
-    QCOMPARE(record.gid(), 0u);
+    verifyEmptyRecord(record, &GroupInfo::gid);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
     QVERIFY(record.users().isEmpty());
-    QVERIFY(record.isSystem());
     // root's primary GID is 0 too, but an empty record is nobody's group.
     QVERIFY(!record.isPrimaryOf(QStringLiteral("root")));
 }
 
 void GroupInfoTest::systemRule_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("system");
-
-    QTest::newRow("GID 0") << QStringLiteral("root") << true;
-    QTest::newRow("GID 999") << QStringLiteral("sysmax") << true;
-    QTest::newRow("GID 1000") << QStringLiteral("first") << false;
-    QTest::newRow("GID 65534") << QStringLiteral("nogroup") << true;
-    QTest::newRow("GID 65535") << QStringLiteral("highest") << false;
+    addSystemRuleRows("GID", QStringLiteral("nogroup"));
 }
 
 void GroupInfoTest::systemRule()
 {
     QFETCH(QString, name);
+    QFETCH(unsigned int, id);
     QFETCH(bool, system);
 
     const GroupInfo record = GroupInfo::getGroup(name);
     QVERIFY(!record.isEmpty());
+    QCOMPARE(record.gid(), id);
     QCOMPARE(record.isSystem(), system);
 }
 
@@ -182,7 +177,9 @@ void GroupInfoTest::notFound()
     QFETCH(QString, warning);
 
     WarningCapture capture;
-    const GroupInfo record = key.userType() == QMetaType::QString ? GroupInfo::getGroup(key.toString()) : GroupInfo::getGroup(key.toUInt());
+    const GroupInfo record = lookUpByKey(key, [](const auto &nameOrGid) {
+        return GroupInfo::getGroup(nameOrGid);
+    });
     QVERIFY(record.isEmpty());
     QCOMPARE(record.gid(), 0u);
     QCOMPARE(capture.warnings(), QStringList{warning});
@@ -201,25 +198,19 @@ void GroupInfoTest::warningsCarryNoContext()
 void GroupInfoTest::allGroupsInFileOrder()
 {
     WarningCapture capture;
-    const QList<GroupInfo> groups = GroupInfo::getGroups();
-    QStringList names;
-    for (const GroupInfo &group : groups) {
-        names.append(group.name());
-    }
-    QStringList expected{QStringLiteral("root"),
-                         QStringLiteral("sysmax"),
-                         QStringLiteral("nogroup"),
-                         QStringLiteral("users"),
-                         QStringLiteral("first"),
-                         QStringLiteral("highest"),
-                         QStringLiteral("kelmo-admin"),
-                         QStringLiteral("staff"),
-                         QStringLiteral("twice"),
-                         QStringLiteral("orphans"),
-                         QStringLiteral("joiner")};
-    for (int i = 1; i <= 20; ++i) {
-        expected.append(QStringLiteral("j%1").arg(i, 2, 10, QLatin1Char('0')));
-    }
+    const QStringList names = recordNames(GroupInfo::getGroups());
+    const QStringList expected = QStringList{QStringLiteral("root"),
+                                             QStringLiteral("sysmax"),
+                                             QStringLiteral("nogroup"),
+                                             QStringLiteral("users"),
+                                             QStringLiteral("first"),
+                                             QStringLiteral("highest"),
+                                             QStringLiteral("kelmo-admin"),
+                                             QStringLiteral("staff"),
+                                             QStringLiteral("twice"),
+                                             QStringLiteral("orphans"),
+                                             QStringLiteral("joiner")}
+        + joinerGroupNames();
     QCOMPARE(names, expected);
     QVERIFY(capture.warnings().isEmpty());
 }

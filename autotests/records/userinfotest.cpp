@@ -74,41 +74,33 @@ void UserInfoTest::init()
 void UserInfoTest::emptyRecord()
 {
     const UserInfo record;
-    QVERIFY(record.isEmpty());
-    QVERIFY(record.name().isNull());
+    verifyEmptyRecord(record, &UserInfo::uid);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
     QVERIFY(record.gecos().isNull());
     QVERIFY(record.home().isNull());
     QVERIFY(record.shell().isNull());
     QVERIFY(record.groups().isEmpty());
     QVERIFY(record.groupNames().isEmpty());
     QVERIFY(record.primaryGroup().isEmpty());
-    QCOMPARE(record.uid(), 0u);
     QCOMPARE(record.gid(), 0u);
-    QVERIFY(record.isSystem());
     QVERIFY(!record.isKelmoAdmin());
 }
 
 void UserInfoTest::systemRule_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<unsigned int>("uid");
-    QTest::addColumn<bool>("system");
-
-    QTest::newRow("UID 0") << QStringLiteral("root") << 0u << true;
-    QTest::newRow("UID 999") << QStringLiteral("sysmax") << 999u << true;
-    QTest::newRow("UID 1000") << QStringLiteral("first") << 1000u << false;
-    QTest::newRow("UID 65534") << QStringLiteral("nobody") << 65534u << true;
-    QTest::newRow("UID 65535") << QStringLiteral("highest") << 65535u << false;
+    addSystemRuleRows("UID", QStringLiteral("nobody"));
 }
 
 void UserInfoTest::systemRule()
 {
     QFETCH(QString, name);
-    QFETCH(unsigned int, uid);
+    QFETCH(unsigned int, id);
     QFETCH(bool, system);
 
     const UserInfo record = UserInfo::getUser(name);
-    QCOMPARE(record.uid(), uid);
+    QCOMPARE(record.uid(), id);
     QCOMPARE(record.isSystem(), system);
 }
 
@@ -161,7 +153,9 @@ void UserInfoTest::missingAccount()
     QFETCH(QVariant, key);
 
     WarningCapture capture;
-    const UserInfo record = key.userType() == QMetaType::QString ? UserInfo::getUser(key.toString()) : UserInfo::getUser(key.toUInt());
+    const UserInfo record = lookUpByKey(key, [](const auto &nameOrUid) {
+        return UserInfo::getUser(nameOrUid);
+    });
     QVERIFY(record.isEmpty());
     QCOMPARE(record.uid(), 0u);
     QVERIFY(record.groups().isEmpty());
@@ -221,11 +215,7 @@ void UserInfoTest::primaryGidWithoutGroup()
 void UserInfoTest::moreThanSixteenGroups()
 {
     const UserInfo record = UserInfo::getUser(QStringLiteral("joiner"));
-    QStringList expected{QStringLiteral("joiner")};
-    for (int i = 1; i <= 20; ++i) {
-        expected.append(QStringLiteral("j%1").arg(i, 2, 10, QLatin1Char('0')));
-    }
-    QCOMPARE(record.groupNames(), expected);
+    QCOMPARE(record.groupNames(), QStringList{QStringLiteral("joiner")} + joinerGroupNames());
 }
 
 void UserInfoTest::groupsAreFullRecords()
@@ -243,11 +233,7 @@ void UserInfoTest::groupsAreFullRecords()
 
 void UserInfoTest::allAccountsInFileOrder()
 {
-    QStringList names;
-    for (const UserInfo &user : UserInfo::getUsers()) {
-        names.append(user.name());
-    }
-    QCOMPARE(names,
+    QCOMPARE(recordNames(UserInfo::getUsers()),
              (QStringList{QStringLiteral("root"),
                           QStringLiteral("sysmax"),
                           QStringLiteral("nobody"),

@@ -50,6 +50,7 @@ class AccountSelectionTest : public QObject
 private Q_SLOTS:
     void initTestCase();
     void init();
+    void cleanupTestCase();
 
     void initialState_data();
     void initialState();
@@ -76,6 +77,11 @@ private Q_SLOTS:
 void AccountSelectionTest::initTestCase()
 {
     KELMO_REQUIRE_FIXTURE();
+}
+
+void AccountSelectionTest::cleanupTestCase()
+{
+    letSearchFieldAnimationsEnd();
 }
 
 void AccountSelectionTest::init()

@@ -129,6 +129,17 @@ inline bool doubleClickRow(QTreeView *view, const QString &name)
     return point.has_value();
 }
 
+/**
+ * Call at the end of a program that typed into a search field. Typing fades
+ * the field's clear button in (for 160 ms), and Qt deletes that animation
+ * only once it has run out, outliving its field: it must not still run when
+ * the program ends, where LeakSanitizer would count it.
+ */
+inline void letSearchFieldAnimationsEnd()
+{
+    QTest::qWait(500);
+}
+
 /// Chooses the combo box item of @p text, as picking it from the list does.
 inline bool chooseItem(QComboBox *comboBox, const QString &text)
 {

@@ -37,6 +37,7 @@ class UserSelectDialogTest : public QObject
 private Q_SLOTS:
     void initTestCase();
     void init();
+    void cleanupTestCase();
 
     void groupMembers();
     void singleSelectionNamesFollowCurrentRow();
@@ -51,6 +52,11 @@ void UserSelectDialogTest::initTestCase()
 void UserSelectDialogTest::init()
 {
     QVERIFY(loadAccountDatabases(QStringLiteral("dialogs")));
+}
+
+void UserSelectDialogTest::cleanupTestCase()
+{
+    letSearchFieldAnimationsEnd();
 }
 
 void UserSelectDialogTest::groupMembers()
@@ -85,11 +91,11 @@ void UserSelectDialogTest::singleSelectionNamesFollowCurrentRow()
     QCOMPARE(selected.size(), 1);
     QVERIFY(selected.first().isNull());
 
-    // Sorted by descending UID, so that the view's rows are not the model's.
-    // No search: so near the program's end, the unparented fade-in of the
-    // search field's clear button would still run at exit, a leak to
-    // LeakSanitizer; accountselectiontest picks rows of a narrowed view.
+    // Sorted by descending UID and narrowed by a search, so that the view's
+    // rows are not the model's.
     open.view->sortByColumn(UserListModel::UidColumn, Qt::DescendingOrder);
+    QTest::keyClicks(open.lineEdit, QStringLiteral("a"));
+    QCOMPARE(shownNames(open.view), names("Crab axb a.b dave carol abby"));
     QVERIFY(clickRow(open.view, QStringLiteral("axb")));
     QCOMPARE(dialog.selectedUserNames(), names("axb"));
 

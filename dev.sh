@@ -85,11 +85,12 @@ say() {
 # The Debian release of this machine, 12 or 13, from /etc/os-release; on
 # any other system the commands would fail half-way, so it stops here.
 debian_release() {
-    local id= version=
+    local found= id version
     if [ -r /etc/os-release ]; then
-        id=$(. /etc/os-release && printf '%s' "${ID:-}")
-        version=$(. /etc/os-release && printf '%s' "${VERSION_ID:-}")
+        found=$(. /etc/os-release && printf '%s:%s' "${ID:-}" "${VERSION_ID:-}")
     fi
+    id=${found%%:*}
+    version=${found#*:}
     case $id:$version in
         debian:12 | debian:13) printf '%s\n' "$version" ;;
         *)

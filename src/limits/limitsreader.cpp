@@ -118,7 +118,11 @@ Opening openDropIn(const DropIn &dropIn, QFile &file, QString &path, int &error)
         return Opening::Gone;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
+    // Only an invalid descriptor would be refused; the file would then fail
+    // at its first read.
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+    }
     return Opening::Opened;
 }
 

@@ -1,0 +1,173 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#include "sessionlimits.h"
+#include "sessionlimits_p.h"
+
+#include "userinfo.h"
+
+#include <KLocalizedString>
+
+SessionLimits::Options::Options()
+    : ruleSet(SessionLimits::installedRuleSet())
+{
+}
+
+QString SessionLimits::Source::toString() const
+{
+    switch (kind) {
+    case Line:
+        return file + QLatin1Char(':') + QString::number(line);
+    case InitLimit:
+        return QStringLiteral("init");
+    case ModuleDefault:
+        return QStringLiteral("default");
+    case None:
+        break;
+    }
+    return QString();
+}
+
+SessionLimits SessionLimits::forUser(const UserInfo &user, const Options &options)
+{
+    // Not worked out yet: the module's rules come in a later change.
+    Q_UNUSED(user)
+    Q_UNUSED(options)
+    return SessionLimits();
+}
+
+SessionLimits::RuleSet SessionLimits::installedRuleSet()
+{
+    return Debian13;
+}
+
+QString SessionLimits::ruleSetName(RuleSet ruleSet)
+{
+    switch (ruleSet) {
+    case Debian12:
+        return i18nc("@info the rules of a PAM module", "Linux-PAM 1.5.2 of Debian 12");
+    case Debian13:
+        break;
+    }
+    return i18nc("@info the rules of a PAM module", "Linux-PAM 1.7.0 of Debian 13");
+}
+
+QStringList SessionLimits::resourceItems()
+{
+    return {
+        QStringLiteral("cpu"),
+        QStringLiteral("fsize"),
+        QStringLiteral("data"),
+        QStringLiteral("stack"),
+        QStringLiteral("core"),
+        QStringLiteral("rss"),
+        QStringLiteral("nproc"),
+        QStringLiteral("nofile"),
+        QStringLiteral("memlock"),
+        QStringLiteral("as"),
+        QStringLiteral("locks"),
+        QStringLiteral("sigpending"),
+        QStringLiteral("msgqueue"),
+        QStringLiteral("nice"),
+        QStringLiteral("rtprio"),
+        QStringLiteral("rttime"),
+    };
+}
+
+SessionLimits::SessionLimits()
+    : d(new SessionLimitsPrivate)
+{
+}
+
+SessionLimits::SessionLimits(const SessionLimits &other) = default;
+SessionLimits::SessionLimits(SessionLimits &&other) noexcept = default;
+SessionLimits &SessionLimits::operator=(const SessionLimits &other) = default;
+SessionLimits &SessionLimits::operator=(SessionLimits &&other) noexcept = default;
+SessionLimits::~SessionLimits() = default;
+
+bool SessionLimits::isValid() const
+{
+    return d->valid;
+}
+
+QString SessionLimits::errorString() const
+{
+    return d->errorString;
+}
+
+SessionLimits::RuleSet SessionLimits::ruleSet() const
+{
+    return d->ruleSet;
+}
+
+QString SessionLimits::userName() const
+{
+    return d->userName;
+}
+
+unsigned int SessionLimits::uid() const
+{
+    return d->uid;
+}
+
+SessionLimits::Value SessionLimits::soft(const QString &item) const
+{
+    return d->soft.value(item);
+}
+
+SessionLimits::Value SessionLimits::hard(const QString &item) const
+{
+    return d->hard.value(item);
+}
+
+SessionLimits::Setting SessionLimits::priority() const
+{
+    return d->priority;
+}
+
+SessionLimits::Setting SessionLimits::noNewPrivs() const
+{
+    return d->noNewPrivs;
+}
+
+SessionLimits::Setting SessionLimits::chroot() const
+{
+    return d->chroot;
+}
+
+SessionLimits::Setting SessionLimits::loginLimit() const
+{
+    return d->loginLimit;
+}
+
+bool SessionLimits::loginsCountedPerUser() const
+{
+    return d->loginsCountedPerUser;
+}
+
+bool SessionLimits::isSessionAllowed() const
+{
+    return d->sessionAllowed;
+}
+
+QString SessionLimits::refusalReason() const
+{
+    return d->refusalReason;
+}
+
+SessionLimits::Source SessionLimits::stopLine() const
+{
+    return d->stopLine;
+}
+
+QStringList SessionLimits::filesRead() const
+{
+    return d->filesRead;
+}
+
+QList<SessionLimits::IgnoredLine> SessionLimits::ignoredLines() const
+{
+    return d->ignoredLines;
+}

@@ -7,6 +7,7 @@
 
 #include "pamlines.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -138,7 +139,7 @@ PamStartLimit moduleDefault(int item)
         limit.soft = limit.hard = infinity;
         break;
     case RLIMIT_MEMLOCK:
-        limit.soft = limit.hard = quint64(qMax<long>(sysconf(_SC_PAGESIZE), 64 * 1024));
+        limit.soft = limit.hard = quint64(std::max<long>(sysconf(_SC_PAGESIZE), 64 * 1024));
         break;
     case RLIMIT_SIGPENDING:
         limit.soft = limit.hard = 16382;

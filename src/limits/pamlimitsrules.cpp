@@ -11,6 +11,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -420,7 +421,7 @@ PamLimitsRules::Effect PamLimitsRules::interpret(const Columns &columns, int sou
         effect.rlimit = RLIM_INFINITY;
     } else if (effect.item == ItemPriority || effect.item == RLIMIT_NICE || isLoginItem(effect.item)) {
         const long number = std::strtol(text, &end, 10);
-        effect.number = int(qBound<long>(INT_MIN, number, INT_MAX));
+        effect.number = int(std::clamp<long>(number, INT_MIN, INT_MAX));
         if (effect.number == 0 && end == text) {
             effect.reported = true;
         }

@@ -44,9 +44,10 @@ const char *const itemNames[pamRlimitCount] = {
     "rttime",
 };
 
+// strerror() may share its buffer between threads; Qt's own does not.
 QString systemError(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return qt_error_string(error);
 }
 
 SessionLimits::Value valueOf(quint64 number, const SessionLimits::Source &source)

@@ -967,6 +967,14 @@ void SessionLimitsTest::installedPackage()
     if (known) {
         QTEST(ruleSet, "ruleSet");
     }
+
+    // Through the file; where it names no installed package, the release
+    // built on decides.
+    QTemporaryDir dpkg;
+    const QString path = dpkg.filePath(QStringLiteral("status"));
+    QVERIFY(writeFile(path, status));
+    QCOMPARE(PamRuleSet::installed(path), known ? ruleSet : PamRuleSet::ofBuild());
+    QCOMPARE(PamRuleSet::installed(dpkg.filePath(QStringLiteral("missing"))), PamRuleSet::ofBuild());
 }
 
 QTEST_GUILESS_MAIN(SessionLimitsTest)

@@ -1,0 +1,302 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#ifndef KELMOUSERSQT_SESSIONLIMITS_H
+#define KELMOUSERSQT_SESSIONLIMITS_H
+
+#include "kelmousersqt_export.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QSharedDataPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class UserInfo;
+class SessionLimitsPrivate;
+
+/**
+ * @class SessionLimits sessionlimits.h <KelmoUsersQt/SessionLimits>
+ *
+ * What the PAM module pam_limits will really set when it opens a session for
+ * one account, and why.
+ *
+ * LimitsParser answers by the library's own lookup rules, which tools rely
+ * on. The module decides differently in many everyday cases: within one kind
+ * of domain the last line wins, across limits.conf and limits.d too; soft and
+ * hard are set apart; a UID form counts as the account's own line; case is
+ * folded, comments are cut at any "#", columns are split at any white space;
+ * of limits.d only the "*.conf" files are read; root is told apart by UID 0. This class
+ * reads the configuration as the module does, by the rules of the module
+ * installed (see RuleSet), and answers for each item the soft and the hard
+ * value that the module hands to setrlimit(), with the file and line that
+ * set it. It never writes a file and never changes a limit of its own
+ * process.
+ *
+ * @code
+ * const SessionLimits limits = SessionLimits::forUser(UserInfo::getUser(QStringLiteral("alice")));
+ * if (!limits.isValid()) {
+ *     qWarning() << limits.errorString();
+ * } else if (!limits.isSessionAllowed()) {
+ *     qWarning() << "login refused:" << limits.refusalReason();
+ * } else {
+ *     const SessionLimits::Value files = limits.soft(QStringLiteral("nofile"));
+ *     // files.state, files.number, files.source.toString()
+ * }
+ * @endcode
+ *
+ * A SessionLimits is an implicitly shared value; its const functions may be
+ * called from several threads at once.
+ */
+class KELMOUSERSQT_EXPORT SessionLimits
+{
+public:
+    /**
+     * The rules of one platform's pam_limits. Where two versions of the
+     * module differ, the answer follows the rule set in force.
+     */
+    enum RuleSet {
+        /// Linux-PAM 1.5.2 as patched by Debian 12 (bookworm): items that no
+        /// line names are reset to init's limits; lines are read in pieces of
+        /// at most 1023 bytes and split at any white space; limits.conf must
+        /// exist; a drop-in that cannot be opened fails the session.
+        Debian12,
+        /// Linux-PAM 1.7.0 as patched by Debian 13 (trixie): items that no
+        /// line names are inherited unless the module has "set_all"; the
+        /// value column is the rest of the line; a missing file is passed
+        /// over; logins are counted by systemd-logind, and a login limit of
+        /// 1 is not enforced at all (the module only logs that logind needs
+        /// at least 2).
+        Debian13,
+    };
+
+    /**
+     * The module's options, as written after "pam_limits.so" in a file of
+     * "/etc/pam.d", and the process the session starts from. The defaults are
+     * those of Debian's stock files, which give no option, and of the calling
+     * process.
+     */
+    struct KELMOUSERSQT_EXPORT Options {
+        /// The defaults of Debian's stock files and of the calling process.
+        Options();
+
+        /// The rules to follow; by default those of the module installed.
+        RuleSet ruleSet;
+        /// "conf=FILE": read this file only, and fail the session when it
+        /// cannot be opened. Empty: "/etc/security/limits.conf", then the
+        /// "*.conf" files of "/etc/security/limits.d".
+        QString confFile;
+        /// "set_all": reset every item that no line names to init's limit.
+        /// Debian 12's module always does so, whatever this says.
+        bool setAll = false;
+        /// "utmp_early": the session being opened is already counted.
+        bool utmpEarly = false;
+        /// "noaudit": changes what is logged only, not any value.
+        bool noAudit = false;
+        /// Where "1/limits" (init's limits) and "sys/fs/nr_open" (what
+        /// "unlimited" nofile becomes) are read.
+        QString procDirectory = QStringLiteral("/proc");
+        /// The soft and hard limits of the process that opens the session, by
+        /// item name, which the module starts from; an item not listed here
+        /// has the calling process's own limits.
+        QHash<QString, QPair<quint64, quint64>> inheritedLimits;
+    };
+
+    /// The value setrlimit() takes for "no limit" (RLIM_INFINITY).
+    static constexpr quint64 Infinity = ~quint64(0);
+
+    /**
+     * Where a value comes from.
+     */
+    struct Source {
+        enum Kind {
+            None, ///< nothing set it: the value is inherited
+            Line, ///< a line of a configuration file
+            InitLimit, ///< the reset to init's limit, from "/proc/1/limits"
+            ModuleDefault, ///< the module's built-in value, for an item missing from init's limits
+        };
+        Kind kind = None;
+        /// The file of a Line source, as the module names it.
+        QString file;
+        /// The 1-based line number of a Line source.
+        int line = 0;
+        /// The text of the line, without its line break.
+        QString text;
+
+        /// "FILE:LINE", "init", "default", or an empty string for None.
+        QString toString() const;
+    };
+
+    /**
+     * The soft or the hard value of one resource item.
+     *
+     * A soft value above the hard one is lowered to it, as the module does
+     * before setrlimit(); it then names the hard value's source, or keeps its
+     * own where the hard value is inherited.
+     */
+    struct Value {
+        enum State {
+            Inherited, ///< the module leaves the value as it finds it
+            Unlimited, ///< set to RLIM_INFINITY
+            Limited, ///< set to @ref number
+        };
+        State state = Inherited;
+        /// In setrlimit()'s units: bytes, seconds, the kernel's nice value
+        /// (20 minus the nice level) and the raw rtprio; only for Limited.
+        quint64 number = 0;
+        Source source;
+    };
+
+    /**
+     * One of the session-wide items: priority, nonewprivs, chroot, and the
+     * login limit.
+     */
+    struct Setting {
+        /// An int (priority, login limit), a bool (nonewprivs) or a QString
+        /// (chroot); invalid when the module leaves it as inherited.
+        QVariant value;
+        Source source;
+    };
+
+    /**
+     * Why the module passes over a line.
+     */
+    enum IgnoreReason {
+        InvalidLine, ///< neither four columns nor "<domain> -"
+        BadRange, ///< a UID or GID range that does not parse
+        UnknownItem, ///< an item the module does not know
+        UnknownType, ///< a type other than "soft", "hard" and "-"
+        BadValue, ///< a value that is not a number, or not 0 or 1
+        LoginsOnlyDomain, ///< a "%" domain for an item other than maxlogins
+        UnsupportedRange, ///< a "%" domain with a GID range
+    };
+
+    /**
+     * A line that the module passes over.
+     */
+    struct IgnoredLine {
+        QString file;
+        int line = 0;
+        QString text;
+        IgnoreReason reason = InvalidLine;
+        /// The translated reason, naming the offending column.
+        QString reasonText;
+    };
+
+    /**
+     * Works out what the module will set for @p user, reading the files now.
+     *
+     * The account's name, UID and primary group are taken from @p user; its
+     * groups are looked up as the module does, by the name of each "@group"
+     * line. The number of sessions already open is not counted: a login limit
+     * is reported, and refuses the session only where it refuses every login.
+     * Where the session is refused, the values are those the module had
+     * worked out when it refused.
+     *
+     * @return the answer; it is not valid when @p user is null, or when a
+     *         file that the module (running as root) could read cannot be
+     *         read by this process
+     */
+    static SessionLimits forUser(const UserInfo &user, const Options &options = Options());
+
+    /**
+     * @return the rule set of the pam_limits module installed, from the
+     *         version of Debian's package "libpam-modules"; where that is not
+     *         known, the rules of the release the library was built on
+     */
+    static RuleSet installedRuleSet();
+
+    /**
+     * @return a translated name of @p ruleSet, such as "Linux-PAM 1.5.2 of
+     *         Debian 12"
+     */
+    static QString ruleSetName(RuleSet ruleSet);
+
+    /**
+     * @return the names of the resource items that the module sets with
+     *         setrlimit(), in the kernel's order: cpu, fsize, data, stack,
+     *         core, rss, nproc, nofile, memlock, as, locks, sigpending,
+     *         msgqueue, nice, rtprio, and rttime, which no line can name but
+     *         which init's limits reset
+     */
+    static QStringList resourceItems();
+
+    /// Creates an answer that is not valid.
+    SessionLimits();
+    SessionLimits(const SessionLimits &other);
+    SessionLimits(SessionLimits &&other) noexcept;
+    SessionLimits &operator=(const SessionLimits &other);
+    SessionLimits &operator=(SessionLimits &&other) noexcept;
+    ~SessionLimits();
+
+    /// @return @c true when the answer could be worked out
+    bool isValid() const;
+
+    /// @return the translated reason why the answer is not valid
+    QString errorString() const;
+
+    /// @return the rule set the answer follows
+    RuleSet ruleSet() const;
+
+    /// @return the name of the account the answer is for
+    QString userName() const;
+
+    /// @return the UID of the account the answer is for
+    unsigned int uid() const;
+
+    /**
+     * @return the soft value of @p item (one of resourceItems()), as the
+     *         module hands it to setrlimit(); Inherited for an unknown item
+     */
+    Value soft(const QString &item) const;
+
+    /// @return the hard value of @p item, as soft() does for the soft one
+    Value hard(const QString &item) const;
+
+    /// @return the process priority (nice level) set with setpriority()
+    Setting priority() const;
+
+    /// @return whether prctl(PR_SET_NO_NEW_PRIVS) is called (a bool)
+    Setting noNewPrivs() const;
+
+    /// @return the directory the session is shut in with chroot(), where the
+    ///         module has Debian's "chroot" item
+    Setting chroot() const;
+
+    /// @return the login limit (maxlogins or maxsyslogins; -1 for none)
+    Setting loginLimit() const;
+
+    /// @return @c true when the login limit counts the account's own
+    ///         sessions (maxlogins), @c false when it counts every session
+    ///         of the system (maxsyslogins)
+    bool loginsCountedPerUser() const;
+
+    /// @return @c false when the module refuses the session
+    bool isSessionAllowed() const;
+
+    /// @return the translated reason for a refusal, empty when the session
+    ///         is allowed
+    QString refusalReason() const;
+
+    /**
+     * @return the "<domain> -" line that made the module stop reading and
+     *         set nothing, while the session goes on; a None source otherwise
+     */
+    Source stopLine() const;
+
+    /// @return the configuration files read, in the module's order (not a
+    ///         directory named like a drop-in, which has no line to read)
+    QStringList filesRead() const;
+
+    /// @return the lines passed over, in reading order
+    QList<IgnoredLine> ignoredLines() const;
+
+private:
+    QSharedDataPointer<SessionLimitsPrivate> d;
+};
+
+#endif

@@ -25,9 +25,10 @@ class QMimeData;
  * (67108864 pixels), half that for 16 bits a channel. That is Qt 6's
  * default allocation limit for decoding, so Qt 5, which has none, takes the
  * same pictures; an application that lowered Qt 6's limit gets its own.
- * One-bit pictures are widened to 32 bits on intake, as every later step
- * would do anyway, so that no step needs more than twice the memory of the
- * picture it holds.
+ * One-bit pictures are widened to 32 bits on intake, as every repaint
+ * would do anyway, so that no later step (turning, mirroring, scaling for
+ * the screen, cutting out) needs more than about three times the memory of
+ * the picture held.
  *
  * Internal to the library.
  */

@@ -736,8 +736,8 @@ void UserIconDialogTest::picturesTooLarge()
     const QStringList warnings = capture.warnings();
     // Qt 6's XBM reader allocates the picture while it reads the header, so
     // Qt's own allocation limit turns it away before any size is known.
-    const bool refusedByQt = QT_VERSION_MAJOR >= 6 && picture.startsWith("#define")
-        && !warnings.filter(QStringLiteral("exceeds the current allocation limit")).isEmpty();
+    const bool refusedByQt =
+        QT_VERSION_MAJOR >= 6 && picture.startsWith("#define") && !warnings.filter(QStringLiteral("exceeds the current allocation limit")).isEmpty();
     QVERIFY2(warnings.filter(claimed).size() == 1 || refusedByQt, qPrintable(warnings.join(QLatin1Char('\n'))));
 
     // What comes after loading takes nothing large either.

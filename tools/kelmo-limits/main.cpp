@@ -10,7 +10,6 @@
 #include "limitsjsonreport.h"
 #include "limitstablereport.h"
 
-#include <KelmoUsersQt/kelmousersqt_version.h>
 #include <KelmoUsersQt/sessionlimits.h>
 #include <KelmoUsersQt/userinfo.h>
 
@@ -130,7 +129,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     KLocalizedString::setApplicationDomain(TRANSLATION_DOMAIN);
     QCoreApplication::setApplicationName(QStringLiteral("kelmo-limits"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(KELMOUSERSQT_VERSION_STRING));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KELMO_LIMITS_VERSION));
     const Request request = parseArguments(app);
 
     const UserInfo user = UserInfo::getUser(AccountName::libraryName(request.userName));

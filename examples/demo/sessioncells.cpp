@@ -54,6 +54,11 @@ QString numberText(quint64 number, const QString &item)
 {
     const quint64 intMax = quint64(std::numeric_limits<int>::max());
     switch (LimitsParser::valueType(item)) {
+    case LimitsParser::Bytes:
+        if (number <= intMax) {
+            return LimitsParser::valueToString(int(number), item);
+        }
+        return i18nc("@item:intable limit value in bytes", "%1 bytes", QString::number(number));
     case LimitsParser::Kilobytes:
         if (number % bytesPerKilobyte == 0 && number / bytesPerKilobyte <= intMax) {
             return LimitsParser::valueToString(int(number / bytesPerKilobyte), item);

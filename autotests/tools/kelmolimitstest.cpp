@@ -240,6 +240,7 @@ private Q_SLOTS:
     void stopLine();
     void table();
     void helpDocumentsTheJson();
+    void libraryWarningsOff();
     void failures_data();
     void failures();
     void unreadableFile_data();
@@ -476,6 +477,26 @@ void KelmoLimitsTest::helpDocumentsTheJson()
     const Run version = runTool({QStringLiteral("--version")});
     QCOMPARE(version.exitCode, 0);
     QVERIFY2(version.out.startsWith("kelmo-limits 1."), version.out.constData());
+}
+
+void KelmoLimitsTest::libraryWarningsOff()
+{
+    // Without the administrators' group, which UserInfo warns of at every
+    // lookup.
+    QVERIFY(SystemFixture::writeGroup("root:x:0:\nusers:x:100:\n"));
+    const Run run = runTool(jsonArguments(QStringLiteral("alice")));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+
+    // Off by default only.
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.warning=true"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KELMO_LIMITS_TOOL), jsonArguments(QStringLiteral("alice")));
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY2(process.readAllStandardError().contains("kelmo-admin"), "the library's warning did not come back");
 }
 
 void KelmoLimitsTest::failures_data()

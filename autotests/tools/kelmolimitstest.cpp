@@ -619,16 +619,15 @@ void KelmoLimitsTest::accountNameNotAscii()
     // A line names the account by the bytes of /etc/passwd, which the module
     // compares as they are.
     QVERIFY(SystemFixture::writePasswd(testData(QStringLiteral("tools/passwd")) + "j\xc3\xb6rg:x:1005:100::/home/j:/bin/sh\n"));
-    QVERIFY(SystemFixture::writeLimitsConf("j\xc3\xb6rg hard nofile 77\n"));
+    QVERIFY(SystemFixture::writeLimitsConf("j\xc3\xb6rg - nofile 77\n"));
 
     const Run run = runTool(jsonArguments(QStringLiteral("j\u00f6rg")));
     const QJsonObject answer = parsedAnswer(run);
     QVERIFY(!answer.isEmpty());
     QVERIFY2(run.out.contains("\"user\": \"j\xc3\xb6rg\","), run.out.constData());
-    // UserInfo keeps the name one character per byte; SessionLimits::forUser()
-    // takes user.name().toUtf8(), which encodes the two bytes of "ö" again.
-    QEXPECT_FAIL("", "SessionLimits compares the UTF-8 of UserInfo's Latin-1 name, not the bytes of /etc/passwd", Abort);
-    QCOMPARE(itemText(run.out, QStringLiteral("nofile")), itemExpectation("null", "77", "null", "\"/etc/security/limits.conf:1\""));
+    // UserInfo keeps the name one character per byte: the line must match
+    // those bytes, not their encoding once more.
+    QCOMPARE(itemText(run.out, QStringLiteral("nofile")), itemExpectation("77", "77", "\"/etc/security/limits.conf:1\"", "\"/etc/security/limits.conf:1\""));
 }
 
 void KelmoLimitsTest::fileNameThatIsNotUtf8()

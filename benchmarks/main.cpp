@@ -174,14 +174,47 @@ private:
     QList<QStringList> m_rows;
 };
 
+// The smallest and the largest case of a series, for the row that holds how
+// its cost grows against how the floor grows.
+class GrowthSpan
+{
+public:
+    void note(double cost, double floor, const QString &label)
+    {
+        if (!m_first) {
+            m_first = Point{cost, floor, label};
+        }
+        m_last = Point{cost, floor, label};
+    }
+
+    // @p figure takes the two labels; @p goal the verdict.
+    void addRow(Table &table, const QString &figure, double bound, const QString &goal) const
+    {
+        if (!m_first || m_first->label == m_last->label) {
+            return;
+        }
+        const double costGrowth = m_last->cost / m_first->cost;
+        const double floorGrowth = m_last->floor / m_first->floor;
+        table.add(figure.arg(m_first->label, m_last->label),
+                  QStringLiteral("cost × %1").arg(costGrowth, 0, 'f', 1),
+                  QStringLiteral("floor × %1").arg(floorGrowth, 0, 'f', 1),
+                  costGrowth / floorGrowth,
+                  goal.arg(verdict(costGrowth / floorGrowth, bound)));
+    }
+
+private:
+    struct Point {
+        double cost;
+        double floor;
+        QString label;
+    };
+    std::optional<Point> m_first;
+    std::optional<Point> m_last;
+};
+
 void addLoadingRows(Table &table, const TimingTable &timings)
 {
-    std::optional<double> firstCost;
-    std::optional<double> firstFloor;
-    std::optional<double> lastCost;
-    std::optional<double> lastFloor;
-    QString firstLabel;
-    QString lastLabel;
+    GrowthSpan growth;
     for (const Benchmarks::LoadingCase &loadingCase : Benchmarks::loadingCases()) {
         const bool spread = loadingCase.primaryGroups == AccountGenerator::SpreadPrimaryGroups;
         const bool own = loadingCase.primaryGroups == AccountGenerator::OwnPrimaryGroups;
@@ -208,14 +241,7 @@ void addLoadingRows(Table &table, const TimingTable &timings)
                   // no snapshot can share: reported, not held to the goal.
                   own ? QStringLiteral("report") : QStringLiteral("≤ 2: %1").arg(verdict(cost / *floor, 2)));
         if (spread) {
-            if (!firstCost) {
-                firstCost = cost;
-                firstFloor = floor;
-                firstLabel = QString::number(loadingCase.accounts);
-            }
-            lastCost = cost;
-            lastFloor = floor;
-            lastLabel = QString::number(loadingCase.accounts);
+            growth.note(cost, *floor, QString::number(loadingCase.accounts));
         }
     }
     const Benchmarks::LoadingCase &smallest = Benchmarks::loadingCases().front();
@@ -228,27 +254,14 @@ void addLoadingRows(Table &table, const TimingTable &timings)
                   *recordByRecord / *smallestFloor,
                   QStringLiteral("report"));
     }
-    if (firstCost && lastCost && firstLabel != lastLabel) {
-        const double costGrowth = *lastCost / *firstCost;
-        const double floorGrowth = *lastFloor / *firstFloor;
-        table.add(QStringLiteral("Loading growth, %1 → %2 accounts").arg(firstLabel, lastLabel),
-                  QStringLiteral("cost × %1").arg(costGrowth, 0, 'f', 1),
-                  QStringLiteral("floor × %1").arg(floorGrowth, 0, 'f', 1),
-                  costGrowth / floorGrowth,
-                  QStringLiteral("≤ 1 (within 10 %): %1").arg(verdict(costGrowth / floorGrowth, 1.1)));
-    }
+    growth.addRow(table, QStringLiteral("Loading growth, %1 → %2 accounts"), 1.1, QStringLiteral("≤ 1 (within 10 %): %1"));
 }
 
 // The first listing of a process over one huge line, against reading both
 // files once; the growth row holds the time to the line's length.
 void addHugeLineRows(Table &table, const TimingTable &timings)
 {
-    std::optional<double> smallestCost;
-    std::optional<double> smallestFloor;
-    std::optional<double> largestCost;
-    std::optional<double> largestFloor;
-    QString smallestLabel;
-    QString largestLabel;
+    GrowthSpan growth;
     for (const std::string &label : Benchmarks::hugeLineLabels()) {
         const bool gecos = label.find("gecos") != std::string::npos;
         const QString size = QString::fromStdString(label.substr(0, label.find('-')));
@@ -266,25 +279,10 @@ void addHugeLineRows(Table &table, const TimingTable &timings)
                   *first / *floor,
                   QStringLiteral("report"));
         if (!gecos) {
-            if (!smallestCost) {
-                smallestCost = first;
-                smallestFloor = floor;
-                smallestLabel = size;
-            }
-            largestCost = first;
-            largestFloor = floor;
-            largestLabel = size;
+            growth.note(*first, *floor, size);
         }
     }
-    if (smallestCost && largestCost && smallestLabel != largestLabel) {
-        const double costGrowth = *largestCost / *smallestCost;
-        const double floorGrowth = *largestFloor / *smallestFloor;
-        table.add(QStringLiteral("First getGroups() growth, %1 → %2 members").arg(smallestLabel, largestLabel),
-                  QStringLiteral("cost × %1").arg(costGrowth, 0, 'f', 1),
-                  QStringLiteral("floor × %1").arg(floorGrowth, 0, 'f', 1),
-                  costGrowth / floorGrowth,
-                  QStringLiteral("≤ 1.5: %1").arg(verdict(costGrowth / floorGrowth, 1.5)));
-    }
+    growth.addRow(table, QStringLiteral("First getGroups() growth, %1 → %2 members"), 1.5, QStringLiteral("≤ 1.5: %1"));
 }
 
 void addMemoryRow(Table &table, const std::optional<MemoryFigure> &memory)

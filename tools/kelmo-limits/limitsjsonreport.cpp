@@ -61,49 +61,46 @@ void writeLimits(JsonWriter &json, const SessionLimits &limits)
     json.endObject();
 }
 
-// An int setting (priority, the login limit), null when inherited.
-void writeNumberSetting(JsonWriter &json, const SessionLimits::Setting &setting)
+// A setting's value as its type has it (an int, a bool or a path), null when
+// inherited.
+void writeSettingValue(JsonWriter &json, const SessionLimits::Setting &setting)
 {
-    if (setting.value.isValid()) {
+    switch (setting.value.userType()) {
+    case QMetaType::Bool:
+        json.boolean(setting.value.toBool());
+        return;
+    case QMetaType::Int:
         json.number(qint64(setting.value.toInt()));
-    } else {
+        return;
+    case QMetaType::QString:
+        json.string(setting.value.toString());
+        return;
+    default:
         json.null();
+        return;
     }
+}
+
+// "NAME" and "NAMEFrom".
+void writeSetting(JsonWriter &json, const QString &name, const SessionLimits::Setting &setting)
+{
+    json.key(name);
+    writeSettingValue(json, setting);
+    json.key(name + QStringLiteral("From"));
+    writeSource(json, setting.source);
 }
 
 void writeSettings(JsonWriter &json, const SessionLimits &limits)
 {
-    const SessionLimits::Setting priority = limits.priority();
-    json.key(QStringLiteral("priority"));
-    writeNumberSetting(json, priority);
-    json.key(QStringLiteral("priorityFrom"));
-    writeSource(json, priority.source);
-
-    const SessionLimits::Setting noNewPrivs = limits.noNewPrivs();
-    json.key(QStringLiteral("nonewprivs"));
-    if (noNewPrivs.value.isValid()) {
-        json.boolean(noNewPrivs.value.toBool());
-    } else {
-        json.null();
-    }
-    json.key(QStringLiteral("nonewprivsFrom"));
-    writeSource(json, noNewPrivs.source);
-
-    const SessionLimits::Setting chroot = limits.chroot();
-    json.key(QStringLiteral("chroot"));
-    if (chroot.value.isValid()) {
-        json.string(chroot.value.toString());
-    } else {
-        json.null();
-    }
-    json.key(QStringLiteral("chrootFrom"));
-    writeSource(json, chroot.source);
+    writeSetting(json, QStringLiteral("priority"), limits.priority());
+    writeSetting(json, QStringLiteral("nonewprivs"), limits.noNewPrivs());
+    writeSetting(json, QStringLiteral("chroot"), limits.chroot());
 
     const SessionLimits::Setting logins = limits.loginLimit();
     json.key(QStringLiteral("logins"));
     json.beginObject(JsonWriter::OneLine);
     json.key(QStringLiteral("limit"));
-    writeNumberSetting(json, logins);
+    writeSettingValue(json, logins);
     json.key(QStringLiteral("perUser"));
     json.boolean(limits.loginsCountedPerUser());
     json.key(QStringLiteral("from"));

@@ -61,6 +61,7 @@ packages=(
     kdesdk-scripts
     libcrypt-dev
     libgcrypt20-dev
+    libpam0g-dev
     libbenchmark-dev
     locales
     mount

@@ -442,7 +442,8 @@ static int interposed(void)
         {"getpriority", (void *)getpriority}, {"setpriority", (void *)setpriority}, {"prctl", (void *)prctl},
         {"chdir", (void *)chdir}, {"chroot", (void *)chroot}, {"fopen", (void *)fopen},
         {"fopen64", (void *)fopen64}, {"setutent", (void *)setutent}, {"getutent", (void *)getutent},
-        {"endutent", (void *)endutent}, {"sd_get_sessions", (void *)sd_get_sessions}, {"pam_syslog", (void *)pam_syslog},
+        {"endutent", (void *)endutent}, {"sd_get_sessions", (void *)sd_get_sessions}, {"sd_session_get_class", (void *)sd_session_get_class},
+        {"sd_session_get_username", (void *)sd_session_get_username}, {"pam_syslog", (void *)pam_syslog},
         {"pam_vsyslog", (void *)pam_vsyslog},
     };
     for (size_t i = 0; i < sizeof(symbols) / sizeof(symbols[0]); ++i) {

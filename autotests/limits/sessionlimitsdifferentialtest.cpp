@@ -549,6 +549,7 @@ void SessionLimitsDifferentialTest::agreesWithTheModule_data()
     QTest::addRow("a long comment hiding a line") << conf("#" + QByteArray(1022, 'x') + "* - nofile 300\n");
     QTest::addRow("a value after 1100 spaces") << conf("* - nofile" + QByteArray(1100, ' ') + "300\n");
     QTest::addRow("a line of exactly 1023 bytes") << conf("* - nofile " + QByteArray(1023 - 12, '0') + "7\n* - nproc 50\n");
+    QTest::addRow("a value cut at byte 1023") << conf("* - nofile " + QByteArray(1023 - 12, '0') + "75\n* - nproc 50\n");
 
     // --- values ----------------------------------------------------------
     QTest::addRow("the names of no limit") << conf("* - cpu -1\n* - fsize -\n* - data unlimited\n* - as infinity\n* - core Infinity\n");

@@ -28,8 +28,9 @@ for tool in "${EXTRACTRC%% *}" "${XGETTEXT%% *}"; do
     fi
 done
 
-# The library and the demo tool share the catalogue; the demo is optional.
-directories=(src)
+# The library, the command kelmo-limits and the demo tool share the
+# catalogue; the demo is optional.
+directories=(src tools)
 [ -d examples/demo ] && directories+=(examples/demo)
 
 # Exactly the translation calls of the sources. None names the catalogue:

@@ -4,6 +4,7 @@
 # cmake -DPREFIX=<prefix> -DINCLUDEDIR=<dir> -DLOCALEDIR=<dir>
 #       -DBUILT_CATALOGUE=<file.mo> -DMANIFEST=<install_manifest.txt>
 #       -DPACKAGE=<KelmoUsersQt|KelmoUsersQt6> -DLIBRARY=<kelmo-users-qt|kelmo-users-qt6>
+#       -DBINDIR=<dir> -DMANDIR=<dir> -DLIBDIR=<dir> -DLIMITS_TOOL=<ON|OFF>
 #       -P installedfiles.cmake
 #
 # Checks what an install puts into PREFIX besides the library itself: a
@@ -13,13 +14,18 @@
 # relative to PREFIX. And every file but the ones that the Qt 5 and the
 # Qt 6 build share (the catalogues and libgost.so.2, the same files from
 # either) lies in a directory of PACKAGE or is named after LIBRARY, so that
-# the two builds install side by side into one prefix.
+# the two builds install side by side into one prefix. The command
+# kelmo-limits (BINDIR, relative to PREFIX) and its manual page (MANDIR) are
+# installed exactly when LIMITS_TOOL is on, which only one of the two builds
+# has by default.
+
+cmake_policy(SET CMP0057 NEW)
 
 set(headers "${PREFIX}/${INCLUDEDIR}")
 set(failures)
 foreach(class
         FieldDescriptor GroupInfo GroupListModel GroupSelectDialog LimitsField LimitsParser
-        UserIconDialog UserInfo UserListModel UserSelectDialog UserUtils)
+        SessionLimits UserIconDialog UserInfo UserListModel UserSelectDialog UserUtils)
     if(NOT EXISTS "${headers}/${class}")
         list(APPEND failures "no ${headers}/${class}")
         continue()
@@ -44,6 +50,22 @@ foreach(header IN LISTS installed_headers)
     endforeach()
 endforeach()
 
+set(limits_tool "${PREFIX}/${BINDIR}/kelmo-limits" "${PREFIX}/${MANDIR}/man1/kelmo-limits.1")
+foreach(path IN LISTS limits_tool)
+    if(LIMITS_TOOL AND NOT EXISTS "${path}")
+        list(APPEND failures "no ${path}")
+    elseif(NOT LIMITS_TOOL AND EXISTS "${path}")
+        list(APPEND failures "${path} is installed without KELMO_INSTALL_LIMITS_TOOL")
+    endif()
+endforeach()
+if(LIMITS_TOOL AND EXISTS "${PREFIX}/${BINDIR}/kelmo-limits")
+    # An install into a prefix of its own has no run path to its library.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env "LD_LIBRARY_PATH=${PREFIX}/${LIBDIR}" "${PREFIX}/${BINDIR}/kelmo-limits" --version RESULT_VARIABLE status OUTPUT_VARIABLE version ERROR_VARIABLE version)
+    if(NOT status EQUAL 0 OR NOT version MATCHES "^kelmo-limits [0-9]")
+        list(APPEND failures "the installed kelmo-limits does not run: ${version}")
+    endif()
+endif()
+
 file(STRINGS "${MANIFEST}" installed)
 if(NOT installed)
     list(APPEND failures "${MANIFEST} lists no installed file")
@@ -55,6 +77,9 @@ foreach(path IN LISTS installed)
             OR name STREQUAL "${LIBRARY}.pc"
             OR name STREQUAL "kelmo_kcm_users.mo"
             OR name MATCHES "^libgost\\.so\\.2")
+        continue()
+    endif()
+    if(LIMITS_TOOL AND path IN_LIST limits_tool)
         continue()
     endif()
     list(APPEND failures "${path} would clash with the other Qt version's install")
@@ -74,4 +99,4 @@ if(failures)
     list(JOIN failures "\n  " message)
     message(FATAL_ERROR "the install is incomplete or clashes:\n  ${message}")
 endif()
-message(STATUS "CamelCase headers and the Russian catalogue are installed in ${PREFIX}")
+message(STATUS "CamelCase headers, the Russian catalogue and what belongs to kelmo-limits are installed in ${PREFIX}")

@@ -16,6 +16,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QFile>
+#include <QFont>
 #include <QLabel>
 #include <QTest>
 #include <QTreeView>
@@ -91,6 +92,11 @@ private Q_SLOTS:
     void readError_data();
     void readError();
     void errorGoesAfterGoodRead();
+    void sessionColumns_data();
+    void sessionColumns();
+    void noSessionForAGroup();
+    void sessionVerdict_data();
+    void sessionVerdict();
 };
 
 void DemoLimitsTest::initTestCase()
@@ -250,6 +256,163 @@ void DemoLimitsTest::errorGoesAfterGoodRead()
     QVERIFY(errorLabel(tab)->isHidden());
     QVERIFY(errorLabel(tab)->text().isEmpty());
     QCOMPARE(shownLines(tab), 12);
+}
+
+namespace
+{
+// The lines where the library's lookup and the module part, by the rules of
+// Debian 13 without set_all: what no line names stays inherited, whatever
+// this machine's init has.
+bool loadSessionFixture()
+{
+    return loadAccountDatabases(QStringLiteral("limits")) && SystemFixture::writeLimitsConf(testData(QStringLiteral("demo/session-limits.conf")))
+        && SystemFixture::writeLimitsDropIn(QStringLiteral("90-later.conf"), testData(QStringLiteral("demo/90-later.conf")));
+}
+
+SessionLimits::Options debian13Options()
+{
+    SessionLimits::Options options;
+    options.ruleSet = SessionLimits::Debian13;
+    return options;
+}
+
+int rowOf(const QAbstractItemModel &model, const QString &item)
+{
+    return column(model, LimitsTableModel::ItemColumn).indexOf(item);
+}
+}
+
+void DemoLimitsTest::sessionColumns_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("configured");
+    QTest::addColumn<QString>("soft");
+    QTest::addColumn<QString>("softToolTip");
+    QTest::addColumn<QString>("hard");
+    QTest::addColumn<QString>("hardToolTip");
+    QTest::addColumn<bool>("disagrees");
+
+    const QString conf = QStringLiteral("/etc/security/limits.conf:");
+    const QString later = QStringLiteral("/etc/security/limits.d/90-later.conf:");
+    const QString inherited = QStringLiteral("left as the session finds it");
+    // The lookup takes the first line of the account, the module the last.
+    QTest::newRow("last line wins") << QStringLiteral("nofile") << QStringLiteral("1000") << QStringLiteral("2000")
+                                    << QStringLiteral("set by %1: alice soft nofile 2000").arg(later + QLatin1Char('4')) << QStringLiteral("4096")
+                                    << QStringLiteral("set by %1: alice hard nofile 4096").arg(conf + QLatin1Char('5')) << true;
+    // The module lower-cases the value, a path too.
+    QTest::newRow("chroot lower-cased") << QStringLiteral("chroot") << QStringLiteral("/srv/Jail") << QStringLiteral("/srv/jail")
+                                        << QStringLiteral("set by %1: alice - chroot /srv/Jail").arg(conf + QLatin1Char('7')) << QString() << QString() << true;
+    // The same values in setrlimit()'s units: KB and minutes agree.
+    QTest::newRow("KB") << QStringLiteral("fsize") << QStringLiteral("100 KB") << QStringLiteral("inherited") << inherited << QStringLiteral("100 KB")
+                        << QStringLiteral("set by %1: @users hard fsize 100").arg(conf + QLatin1Char('6')) << false;
+    QTest::newRow("minutes") << QStringLiteral("cpu") << QStringLiteral("5 Minutes") << QStringLiteral("5 Minutes")
+                             << QStringLiteral("set by %1: @zeta soft cpu 5").arg(later + QLatin1Char('5')) << QStringLiteral("inherited") << inherited << false;
+    QTest::newRow("nothing configured") << QStringLiteral("core") << QStringLiteral("not set") << QStringLiteral("inherited") << inherited
+                                        << QStringLiteral("inherited") << inherited << false;
+    QTest::newRow("session-wide, not set") << QStringLiteral("priority") << QStringLiteral("not set") << QStringLiteral("inherited") << inherited << QString()
+                                           << QString() << false;
+    // Items the module does not set have no session cells.
+    QTest::newRow("login limit of the other kind") << QStringLiteral("maxsyslogins") << QStringLiteral("not set") << QString() << QString() << QString()
+                                                   << QString() << false;
+}
+
+void DemoLimitsTest::sessionColumns()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, configured);
+    QFETCH(QString, soft);
+    QFETCH(QString, softToolTip);
+    QFETCH(QString, hard);
+    QFETCH(QString, hardToolTip);
+    QFETCH(bool, disagrees);
+
+    QVERIFY(loadSessionFixture());
+    LimitsParser parser;
+    QString error;
+    QVERIFY2(parser.readLimitsConf(error), qPrintable(error));
+    LimitsTableModel model(&parser);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setSessionOptions(debian13Options());
+    model.setUser(UserInfo::getUser(QStringLiteral("alice")));
+    QVERIFY2(model.session().isValid(), qPrintable(model.session().errorString()));
+
+    QCOMPARE(model.columnCount(), 5);
+    QCOMPARE(model.headerData(LimitsTableModel::SessionSoftColumn, Qt::Horizontal).toString(), QStringLiteral("Session soft"));
+    QCOMPARE(model.headerData(LimitsTableModel::SessionHardColumn, Qt::Horizontal).toString(), QStringLiteral("Session hard"));
+    const int row = rowOf(model, item);
+    QVERIFY(row >= 0);
+    QCOMPARE(cell(model, row, LimitsTableModel::ValueColumn), configured);
+    QCOMPARE(cell(model, row, LimitsTableModel::SessionSoftColumn), soft);
+    QCOMPARE(cell(model, row, LimitsTableModel::SessionSoftColumn, Qt::ToolTipRole), softToolTip);
+    QCOMPARE(cell(model, row, LimitsTableModel::SessionHardColumn), hard);
+    QCOMPARE(cell(model, row, LimitsTableModel::SessionHardColumn, Qt::ToolTipRole), hardToolTip);
+
+    // A disagreement is marked on the configured value, which then says
+    // what the module does instead of describing the item.
+    QCOMPARE(model.disagrees(row), disagrees);
+    const QModelIndex value = model.index(row, LimitsTableModel::ValueColumn);
+    QCOMPARE(value.data(Qt::DecorationRole).isValid(), disagrees);
+    const QString toolTip = value.data(Qt::ToolTipRole).toString();
+    if (disagrees) {
+        QVERIFY2(toolTip.startsWith(QLatin1String("pam_limits decides differently: ")), qPrintable(toolTip));
+        QVERIFY2(toolTip.contains(soft) && toolTip.contains(softToolTip) && toolTip.contains(hard), qPrintable(toolTip));
+    } else {
+        QCOMPARE(toolTip, LimitsParser::itemToolTip(item));
+    }
+    // What a line sets stands out, in the session columns as in the value
+    // column.
+    QCOMPARE(model.index(row, LimitsTableModel::SessionSoftColumn).data(Qt::FontRole).value<QFont>().bold(), softToolTip.startsWith(QLatin1String("set by")));
+}
+
+void DemoLimitsTest::noSessionForAGroup()
+{
+    QVERIFY(loadSessionFixture());
+    LimitsTab tab;
+    tab.setSessionOptions(debian13Options());
+    QVERIFY(tab.reload());
+    tab.showUser(UserInfo::getUser(QStringLiteral("alice")));
+    QVERIFY(!tab.findChild<QLabel *>(QStringLiteral("sessionLabel"))->isHidden());
+
+    // The module opens sessions of accounts: a group has no session cells
+    // and no value the module overrules.
+    tab.showGroup(GroupInfo::getGroup(QStringLiteral("users")));
+    QVERIFY(tab.findChild<QLabel *>(QStringLiteral("sessionLabel"))->isHidden());
+    const QAbstractItemModel &model = *tab.findChild<QTreeView *>(QStringLiteral("itemsTreeView"))->model();
+    QCOMPARE(cell(model, rowOf(model, QStringLiteral("fsize")), LimitsTableModel::ValueColumn), QStringLiteral("100 KB"));
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QCOMPARE(cell(model, row, LimitsTableModel::SessionSoftColumn), QString());
+        QCOMPARE(cell(model, row, LimitsTableModel::SessionHardColumn), QString());
+        QVERIFY(!model.index(row, LimitsTableModel::ValueColumn).data(Qt::DecorationRole).isValid());
+    }
+}
+
+void DemoLimitsTest::sessionVerdict_data()
+{
+    QTest::addColumn<QByteArray>("limitsConf");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("allowed") << QByteArray("alice soft nofile 10\n") << QStringLiteral("pam_limits (Linux-PAM 1.7.0 of Debian 13) allows a session.");
+    QTest::newRow("refused") << QByteArray("alice - maxlogins 0\n") << QStringLiteral("pam_limits (Linux-PAM 1.7.0 of Debian 13) refuses a session: ");
+    QTest::newRow("stop line")
+        << QByteArray("alice soft nofile 10\nalice -\n")
+        << QStringLiteral("pam_limits (Linux-PAM 1.7.0 of Debian 13) allows a session. It stops reading at /etc/security/limits.conf:2 and sets nothing.");
+}
+
+void DemoLimitsTest::sessionVerdict()
+{
+    QFETCH(QByteArray, limitsConf);
+    QFETCH(QString, expected);
+
+    QVERIFY(loadAccountDatabases(QStringLiteral("limits")));
+    QVERIFY(SystemFixture::writeLimitsConf(limitsConf));
+    LimitsTab tab;
+    tab.setSessionOptions(debian13Options());
+    QVERIFY(tab.reload());
+    tab.showUser(UserInfo::getUser(QStringLiteral("alice")));
+    const QString text = tab.findChild<QLabel *>(QStringLiteral("sessionLabel"))->text();
+    QVERIFY2(text.startsWith(expected), qPrintable(text));
+    // A refusal says why.
+    QVERIFY2(text.size() > expected.size() || !expected.endsWith(QLatin1String(": ")), qPrintable(text));
 }
 
 QTEST_MAIN(DemoLimitsTest)

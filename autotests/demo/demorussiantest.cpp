@@ -10,6 +10,7 @@
 
 #include "groupstab.h"
 #include "limitstab.h"
+#include "limitstablemodel.h"
 #include "mainwindow.h"
 #include "newaccounttab.h"
 #include "picturetab.h"
@@ -220,7 +221,12 @@ void DemoRussianTest::headers_data()
     QTest::newRow("groups") << "groups"
                             << "groupsTreeView" << QStringList({QStringLiteral("Имя"), QStringLiteral("GID"), QStringLiteral("Системная")});
     QTest::newRow("limit items") << "limits"
-                                 << "itemsTreeView" << QStringList({QStringLiteral("Параметр"), QStringLiteral("Описание"), QStringLiteral("Значение")});
+                                 << "itemsTreeView"
+                                 << QStringList({QStringLiteral("Параметр"),
+                                                 QStringLiteral("Описание"),
+                                                 QStringLiteral("Значение"),
+                                                 QStringLiteral("Сеанс: мягкое"),
+                                                 QStringLiteral("Сеанс: жёсткое")});
     QTest::newRow("configured lines") << "limits"
                                       << "linesTreeView"
                                       << QStringList({QStringLiteral("Домен"), QStringLiteral("Тип"), QStringLiteral("Параметр"), QStringLiteral("Значение")});
@@ -241,9 +247,13 @@ void DemoRussianTest::limitItemsTranslatedAtLoad()
 {
     // The library translates these while it is loaded, before main() runs:
     // the catalogue must be found from the environment alone.
-    QCOMPARE(itemRow(m_window->limitsTab(), QStringLiteral("nproc")),
-             QStringList({QStringLiteral("nproc"), QStringLiteral("Максимальное число процессов."), QStringLiteral("-1")}));
-    QCOMPARE(itemRow(m_window->limitsTab(), QStringLiteral("as")),
+    // The session columns after them: what a soft limit no line sets gets
+    // depends on the machine's init and rules, but the hard "unlimited" of
+    // the line is the module's too.
+    const QStringList nproc = itemRow(m_window->limitsTab(), QStringLiteral("nproc"));
+    QCOMPARE(nproc.mid(0, 3), QStringList({QStringLiteral("nproc"), QStringLiteral("Максимальное число процессов."), QStringLiteral("-1")}));
+    QCOMPARE(nproc.value(LimitsTableModel::SessionHardColumn), QStringLiteral("без ограничения"));
+    QCOMPARE(itemRow(m_window->limitsTab(), QStringLiteral("as")).mid(0, 3),
              QStringList({QStringLiteral("as"), QStringLiteral("Ограничение адресного пространства."), QStringLiteral("не задано")}));
 }
 

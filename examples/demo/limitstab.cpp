@@ -61,10 +61,37 @@ void LimitsTab::showUser(const UserInfo &user)
 {
     m_itemsModel->setUser(user);
     ui->subjectLabel->setText(i18nc("@info", "Limits that apply to the account %1", user.name()));
+    ui->sessionLabel->setText(sessionText(m_itemsModel->session()));
+    ui->sessionLabel->setVisible(true);
 }
 
 void LimitsTab::showGroup(const GroupInfo &group)
 {
     m_itemsModel->setGroup(group);
     ui->subjectLabel->setText(i18nc("@info", "Limits that apply to the group %1", group.name()));
+    // pam_limits opens sessions of accounts, not of groups.
+    ui->sessionLabel->setVisible(false);
+}
+
+void LimitsTab::setSessionOptions(const SessionLimits::Options &options)
+{
+    m_itemsModel->setSessionOptions(options);
+}
+
+QString LimitsTab::sessionText(const SessionLimits &session)
+{
+    if (!session.isValid()) {
+        return i18nc("@info", "What pam_limits sets for a session could not be worked out: %1", session.errorString());
+    }
+    QString text = session.isSessionAllowed()
+        ? i18nc("@info %1 is the name of the rules", "pam_limits (%1) allows a session.", SessionLimits::ruleSetName(session.ruleSet()))
+        : i18nc("@info %1 is the name of the rules",
+                "pam_limits (%1) refuses a session: %2",
+                SessionLimits::ruleSetName(session.ruleSet()),
+                session.refusalReason());
+    const SessionLimits::Source stop = session.stopLine();
+    if (stop.kind != SessionLimits::Source::None) {
+        text += QLatin1Char(' ') + i18nc("@info", "It stops reading at %1 and sets nothing.", stop.toString());
+    }
+    return text;
 }

@@ -7,6 +7,7 @@
 #define KELMOUSERSDEMO_LIMITSTAB_H
 
 #include <KelmoUsersQt/limitsparser.h>
+#include <KelmoUsersQt/sessionlimits.h>
 
 #include <QWidget>
 
@@ -23,7 +24,9 @@ class LimitsTab;
 /**
  * The machine's resource limits: every item with the value that applies to
  * the current account or group, and the configured lines they come from.
- * A file that could not be read is said so above the tables.
+ * For an account, also what pam_limits sets when it opens a session, and
+ * whether it allows one. A file that could not be read is said so above
+ * the tables.
  */
 class LimitsTab : public QWidget
 {
@@ -49,7 +52,13 @@ public:
     /// Shows the values that apply to @p group.
     void showGroup(const GroupInfo &group);
 
+    /// The module's options and rules for what a session gets, from the
+    /// next showUser() on.
+    void setSessionOptions(const SessionLimits::Options &options);
+
 private:
+    static QString sessionText(const SessionLimits &session);
+
     Ui::LimitsTab *ui;
     LimitsParser m_limits;
     LimitsTableModel *m_itemsModel;

@@ -1,0 +1,572 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+// The command kelmo-limits as an administrator or a script runs it: its
+// JSON, its table, its help and its failures, over the fixture's files.
+
+#include "limitsjsonreport.h"
+
+#include "systemfixture.h"
+#include "testdata.h"
+
+#include <KelmoUsersQt/sessionlimits.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+const QString limitsConf = QStringLiteral("/etc/security/limits.conf");
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runTool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(KELMO_LIMITS_TOOL), arguments);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        qWarning("kelmo-limits %s did not finish: %s", qPrintable(arguments.join(QLatin1Char(' '))), qPrintable(process.errorString()));
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// The answer for an account by the Debian 13 rules without set_all, so
+// that an item no line names stays inherited, and from the fixture's init.
+QStringList jsonArguments(const QString &user, const QStringList &more = {})
+{
+    return QStringList{QStringLiteral("--json"),
+                       QStringLiteral("--rules"),
+                       QStringLiteral("debian13"),
+                       QStringLiteral("--proc"),
+                       QStringLiteral(KELMO_PROC_FIXTURE)}
+    + more + QStringList{user};
+}
+
+QString at(int line)
+{
+    return limitsConf + QLatin1Char(':') + QString::number(line);
+}
+
+QSet<QString> keysOf(const QJsonObject &object)
+{
+    const QStringList keys = object.keys();
+    return QSet<QString>(keys.cbegin(), keys.cend());
+}
+
+QSet<QString> keySet(const char *spaceSeparated)
+{
+    const QStringList keys = names(spaceSeparated);
+    return QSet<QString>(keys.cbegin(), keys.cend());
+}
+
+bool isFrom(const QJsonValue &value)
+{
+    return value.isNull() || (value.isString() && !value.toString().isEmpty());
+}
+
+bool isLimit(const QJsonValue &value)
+{
+    return value.isNull() || value.isDouble() || value.toString() == QLatin1String("unlimited");
+}
+
+// The shape that --help documents, member by member and type by type; the
+// numbers themselves are checked on the text, since a JSON reader holds
+// them as doubles.
+QString shapeFault(const QJsonObject &root)
+{
+    if (keysOf(root)
+        != keySet("user uid ruleSet session stoppedAt limits priority priorityFrom nonewprivs nonewprivsFrom chroot chrootFrom logins ignored filesRead")) {
+        return QStringLiteral("top-level members: ") + root.keys().join(QLatin1Char(' '));
+    }
+    if (!root.value(QStringLiteral("user")).isString() || !root.value(QStringLiteral("uid")).isDouble() || !root.value(QStringLiteral("ruleSet")).isString()) {
+        return QStringLiteral("user, uid or ruleSet");
+    }
+    const QJsonObject session = root.value(QStringLiteral("session")).toObject();
+    if (keysOf(session) != keySet("allowed reason") || !session.value(QStringLiteral("allowed")).isBool()
+        || !session.value(QStringLiteral("reason")).isString()) {
+        return QStringLiteral("session");
+    }
+    const QJsonObject limits = root.value(QStringLiteral("limits")).toObject();
+    const QStringList items = SessionLimits::resourceItems();
+    if (keysOf(limits) != QSet<QString>(items.cbegin(), items.cend())) {
+        return QStringLiteral("limits: ") + limits.keys().join(QLatin1Char(' '));
+    }
+    for (const QString &item : items) {
+        const QJsonObject value = limits.value(item).toObject();
+        if (keysOf(value) != keySet("soft hard softFrom hardFrom") || !isLimit(value.value(QStringLiteral("soft")))
+            || !isLimit(value.value(QStringLiteral("hard"))) || !isFrom(value.value(QStringLiteral("softFrom")))
+            || !isFrom(value.value(QStringLiteral("hardFrom")))) {
+            return QStringLiteral("limits.") + item;
+        }
+        // An inherited value has no source, and a set one has.
+        if (value.value(QStringLiteral("soft")).isNull() != value.value(QStringLiteral("softFrom")).isNull()
+            || value.value(QStringLiteral("hard")).isNull() != value.value(QStringLiteral("hardFrom")).isNull()) {
+            return QStringLiteral("limits.") + item + QStringLiteral(": value and source disagree");
+        }
+    }
+    const QJsonValue priority = root.value(QStringLiteral("priority"));
+    const QJsonValue noNewPrivs = root.value(QStringLiteral("nonewprivs"));
+    const QJsonValue chroot = root.value(QStringLiteral("chroot"));
+    if (!(priority.isNull() || priority.isDouble()) || !(noNewPrivs.isNull() || noNewPrivs.isBool()) || !(chroot.isNull() || chroot.isString())
+        || !isFrom(root.value(QStringLiteral("priorityFrom"))) || !isFrom(root.value(QStringLiteral("nonewprivsFrom")))
+        || !isFrom(root.value(QStringLiteral("chrootFrom"))) || !isFrom(root.value(QStringLiteral("stoppedAt")))) {
+        return QStringLiteral("priority, nonewprivs, chroot or stoppedAt");
+    }
+    const QJsonObject logins = root.value(QStringLiteral("logins")).toObject();
+    if (keysOf(logins) != keySet("limit perUser from") || !(logins.value(QStringLiteral("limit")).isNull() || logins.value(QStringLiteral("limit")).isDouble())
+        || !logins.value(QStringLiteral("perUser")).isBool() || !isFrom(logins.value(QStringLiteral("from")))) {
+        return QStringLiteral("logins");
+    }
+    const QJsonArray ignored = root.value(QStringLiteral("ignored")).toArray();
+    for (const QJsonValue &entry : ignored) {
+        const QJsonObject line = entry.toObject();
+        if (keysOf(line) != keySet("file line reason text") || !line.value(QStringLiteral("file")).isString() || !line.value(QStringLiteral("line")).isDouble()
+            || line.value(QStringLiteral("reason")).toString().isEmpty() || !line.value(QStringLiteral("text")).isString()) {
+            return QStringLiteral("ignored");
+        }
+    }
+    if (!root.value(QStringLiteral("ignored")).isArray() || !root.value(QStringLiteral("filesRead")).isArray()) {
+        return QStringLiteral("ignored or filesRead");
+    }
+    return QString();
+}
+
+// The JSON of a run that must have succeeded, or an empty object after a
+// failed check.
+QJsonObject parsedAnswer(const Run &run)
+{
+    if (run.exitCode != 0 || !run.err.isEmpty()) {
+        qWarning("exit status %d, stderr: %s", run.exitCode, run.err.constData());
+        return QJsonObject();
+    }
+    if (QString::fromUtf8(run.out).toUtf8() != run.out) {
+        qWarning("the output is not valid UTF-8");
+        return QJsonObject();
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(run.out, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        qWarning("not a JSON object: %s\n%s", qPrintable(error.errorString()), run.out.constData());
+        return QJsonObject();
+    }
+    const QString fault = shapeFault(document.object());
+    if (!fault.isEmpty()) {
+        qWarning("not of the documented shape (%s):\n%s", qPrintable(fault), run.out.constData());
+        return QJsonObject();
+    }
+    return document.object();
+}
+
+// The object of one item as the tool wrote it, on one line, for comparing
+// the numbers as text.
+QByteArray itemText(const QByteArray &json, const QString &item)
+{
+    const QRegularExpression pattern(QStringLiteral("\"%1\": \\{([^{}]*)\\}").arg(item));
+    const QRegularExpressionMatch match = pattern.match(QString::fromUtf8(json));
+    return match.hasMatch() ? match.captured(1).simplified().toUtf8() : QByteArray();
+}
+
+QByteArray itemExpectation(const QByteArray &soft, const QByteArray &hard, const QByteArray &softFrom, const QByteArray &hardFrom)
+{
+    return "\"soft\": " + soft + ", \"hard\": " + hard + ", \"softFrom\": " + softFrom + ", \"hardFrom\": " + hardFrom;
+}
+
+QByteArray quotedAt(int line)
+{
+    return '"' + at(line).toUtf8() + '"';
+}
+}
+
+class KelmoLimitsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void jsonItems_data();
+    void jsonItems();
+    void jsonSettingsAndIgnoredLines();
+    void initAndDefaultOfDebian12();
+    void confOption();
+    void refusedSession();
+    void stopLine();
+    void table();
+    void helpDocumentsTheJson();
+    void failures_data();
+    void failures();
+    void unreadableFile_data();
+    void unreadableFile();
+    void oddAccountName();
+    void fileNameThatIsNotUtf8();
+};
+
+void KelmoLimitsTest::initTestCase()
+{
+    KELMO_REQUIRE_FIXTURE();
+}
+
+void KelmoLimitsTest::init()
+{
+    QVERIFY(loadAccountDatabases(QStringLiteral("tools")));
+    QVERIFY(SystemFixture::writeLimitsConf(testData(QStringLiteral("tools/limits.conf"))));
+}
+
+void KelmoLimitsTest::jsonItems_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QByteArray>("expected");
+
+    // Near 2^64, where a double would round to 2^64: RLIM_INFINITY - 1, and
+    // (2^54 - 1) KiB = 2^64 - 1024 bytes.
+    QTest::newRow("largest number") << QStringLiteral("nproc") << itemExpectation("18446744073709551614", "18446744073709551614", quotedAt(5), quotedAt(5));
+    QTest::newRow("KiB near 2^64") << QStringLiteral("fsize") << itemExpectation("18446744073709550592", "18446744073709550592", quotedAt(6), quotedAt(6));
+    QTest::newRow("unlimited") << QStringLiteral("as") << itemExpectation("\"unlimited\"", "\"unlimited\"", quotedAt(7), quotedAt(7));
+    QTest::newRow("soft and hard from two lines") << QStringLiteral("nofile") << itemExpectation("1000", "4096", quotedAt(8), quotedAt(9));
+    QTest::newRow("hard left as inherited") << QStringLiteral("stack") << itemExpectation("102400", "null", quotedAt(10), "null");
+    QTest::newRow("both inherited") << QStringLiteral("cpu") << itemExpectation("null", "null", "null", "null");
+    QTest::newRow("bad type sets nothing") << QStringLiteral("core") << itemExpectation("null", "null", "null", "null");
+}
+
+void KelmoLimitsTest::jsonItems()
+{
+    QFETCH(QString, item);
+    QFETCH(QByteArray, expected);
+
+    const Run run = runTool(jsonArguments(QStringLiteral("alice")));
+    const QJsonObject answer = parsedAnswer(run);
+    QVERIFY(!answer.isEmpty());
+    QCOMPARE(itemText(run.out, item), expected);
+}
+
+void KelmoLimitsTest::jsonSettingsAndIgnoredLines()
+{
+    const Run run = runTool(jsonArguments(QStringLiteral("alice")));
+    const QJsonObject answer = parsedAnswer(run);
+    QVERIFY(!answer.isEmpty());
+
+    QVERIFY(run.out.contains("\"user\": \"alice\""));
+    QVERIFY(run.out.contains("\"uid\": 1000,"));
+    QCOMPARE(answer.value(QStringLiteral("ruleSet")).toString(), QStringLiteral("debian13"));
+    QCOMPARE(answer.value(QStringLiteral("session")).toObject().value(QStringLiteral("allowed")).toBool(), true);
+    QCOMPARE(answer.value(QStringLiteral("session")).toObject().value(QStringLiteral("reason")).toString(), QString());
+    QVERIFY(answer.value(QStringLiteral("stoppedAt")).isNull());
+
+    QVERIFY(run.out.contains("\"priority\": 5,"));
+    QCOMPARE(answer.value(QStringLiteral("priorityFrom")).toString(), at(11));
+    QCOMPARE(answer.value(QStringLiteral("nonewprivs")).toBool(), true);
+    QCOMPARE(answer.value(QStringLiteral("nonewprivsFrom")).toString(), at(12));
+    QVERIFY(answer.value(QStringLiteral("chroot")).isNull());
+    QVERIFY(answer.value(QStringLiteral("logins")).toObject().value(QStringLiteral("limit")).isNull());
+
+    // The unknown type and the unknown item, in reading order.
+    const QJsonArray ignored = answer.value(QStringLiteral("ignored")).toArray();
+    QCOMPARE(ignored.size(), 2);
+    QCOMPARE(ignored.at(0).toObject().value(QStringLiteral("file")).toString(), limitsConf);
+    QCOMPARE(ignored.at(0).toObject().value(QStringLiteral("line")).toInt(), 13);
+    QVERIFY(ignored.at(0).toObject().value(QStringLiteral("text")).toString().contains(QLatin1String("bogus")));
+    QCOMPARE(ignored.at(1).toObject().value(QStringLiteral("line")).toInt(), 14);
+    QVERIFY(ignored.at(0).toObject().value(QStringLiteral("reason")).toString() != ignored.at(1).toObject().value(QStringLiteral("reason")).toString());
+
+    QVERIFY(answer.value(QStringLiteral("filesRead")).toArray().contains(limitsConf));
+}
+
+void KelmoLimitsTest::initAndDefaultOfDebian12()
+{
+    // Debian 12 resets every item no line names: to init's limit from the
+    // fixture's 1/limits, or, for msgqueue, which it leaves out, to the
+    // module's own value.
+    QStringList arguments = jsonArguments(QStringLiteral("alice"));
+    arguments.replace(arguments.indexOf(QStringLiteral("debian13")), QStringLiteral("debian12"));
+    const Run run = runTool(arguments);
+    const QJsonObject answer = parsedAnswer(run);
+    QVERIFY(!answer.isEmpty());
+    QCOMPARE(answer.value(QStringLiteral("ruleSet")).toString(), QStringLiteral("debian12"));
+    QCOMPARE(itemText(run.out, QStringLiteral("cpu")), itemExpectation("600", "\"unlimited\"", "\"init\"", "\"init\""));
+    QCOMPARE(itemText(run.out, QStringLiteral("msgqueue")), itemExpectation("819200", "819200", "\"default\"", "\"default\""));
+    QCOMPARE(itemText(run.out, QStringLiteral("rttime")), itemExpectation("\"unlimited\"", "\"unlimited\"", "\"init\"", "\"init\""));
+    // What lines set stays.
+    QCOMPARE(itemText(run.out, QStringLiteral("nofile")), itemExpectation("1000", "4096", quotedAt(8), quotedAt(9)));
+}
+
+void KelmoLimitsTest::confOption()
+{
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString conf = directory.filePath(QStringLiteral("only.conf"));
+    QFile file(conf);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("alice soft core 7\n");
+    file.close();
+
+    const Run run = runTool(jsonArguments(QStringLiteral("alice"), {QStringLiteral("--conf"), conf}));
+    const QJsonObject answer = parsedAnswer(run);
+    QVERIFY(!answer.isEmpty());
+    // That file only: nothing of limits.conf.
+    QCOMPARE(itemText(run.out, QStringLiteral("core")), itemExpectation("7168", "null", '"' + conf.toUtf8() + ":1\"", "null"));
+    QCOMPARE(itemText(run.out, QStringLiteral("nofile")), itemExpectation("null", "null", "null", "null"));
+    QCOMPARE(answer.value(QStringLiteral("filesRead")).toArray(), QJsonArray{conf});
+}
+
+void KelmoLimitsTest::refusedSession()
+{
+    // A full answer, with exit status 0: the module would refuse it.
+    const Run run = runTool(jsonArguments(QStringLiteral("carol")));
+    const QJsonObject answer = parsedAnswer(run);
+    QVERIFY(!answer.isEmpty());
+    const QJsonObject session = answer.value(QStringLiteral("session")).toObject();
+    QCOMPARE(session.value(QStringLiteral("allowed")).toBool(true), false);
+    QVERIFY(!session.value(QStringLiteral("reason")).toString().isEmpty());
+    QVERIFY(run.out.contains("\"limit\": 0,"));
+    QCOMPARE(answer.value(QStringLiteral("logins")).toObject().value(QStringLiteral("from")).toString(), at(15));
+    QCOMPARE(answer.value(QStringLiteral("logins")).toObject().value(QStringLiteral("perUser")).toBool(), true);
+
+    QStringList tableArguments = jsonArguments(QStringLiteral("carol"));
+    tableArguments.removeOne(QStringLiteral("--json"));
+    const Run table = runTool(tableArguments);
+    QCOMPARE(table.exitCode, 0);
+    QVERIFY2(table.out.contains("\nSession: refused: " + session.value(QStringLiteral("reason")).toString().toUtf8() + '\n'), table.out.constData());
+}
+
+void KelmoLimitsTest::stopLine()
+{
+    // "dave -" stops the reading: not even the "@users" line before it
+    // sets anything.
+    const Run run = runTool(jsonArguments(QStringLiteral("dave")));
+    const QJsonObject answer = parsedAnswer(run);
+    QVERIFY(!answer.isEmpty());
+    QCOMPARE(answer.value(QStringLiteral("stoppedAt")).toString(), at(16));
+    QCOMPARE(answer.value(QStringLiteral("session")).toObject().value(QStringLiteral("allowed")).toBool(), true);
+    QCOMPARE(itemText(run.out, QStringLiteral("nofile")), itemExpectation("null", "null", "null", "null"));
+}
+
+void KelmoLimitsTest::table()
+{
+    QStringList arguments = jsonArguments(QStringLiteral("alice"));
+    arguments.removeOne(QStringLiteral("--json"));
+    const Run run = runTool(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    const QString out = QString::fromUtf8(run.out);
+    const auto hasLine = [&out](const QString &pattern) {
+        return QRegularExpression(QLatin1Char('^') + pattern + QLatin1Char('$'), QRegularExpression::MultilineOption).match(out).hasMatch();
+    };
+
+    QVERIFY2(hasLine(QStringLiteral("Account alice \\(UID 1000\\), by the rules of Linux-PAM 1\\.7\\.0 of Debian 13")), qPrintable(out));
+    QVERIFY2(hasLine(QStringLiteral("Item +Soft +Hard +Soft from +Hard from")), qPrintable(out));
+    // One row per item, in the kernel's order, the columns aligned.
+    const QStringList items = SessionLimits::resourceItems();
+    int previous = -1;
+    for (const QString &item : items) {
+        const int row = out.indexOf(QRegularExpression(QStringLiteral("^%1 ").arg(item), QRegularExpression::MultilineOption));
+        QVERIFY2(row > previous, qPrintable(item));
+        previous = row;
+    }
+    QVERIFY2(hasLine(QStringLiteral("nproc +18446744073709551614 +18446744073709551614 +%1 +%1").arg(QRegularExpression::escape(at(5)))), qPrintable(out));
+    QVERIFY2(hasLine(QStringLiteral("as +unlimited +unlimited +%1 +%1").arg(QRegularExpression::escape(at(7)))), qPrintable(out));
+    QVERIFY2(hasLine(QStringLiteral("nofile +1000 +4096 +%1 +%2").arg(QRegularExpression::escape(at(8)), QRegularExpression::escape(at(9)))), qPrintable(out));
+    QVERIFY2(hasLine(QStringLiteral("stack +102400 +inherited +%1").arg(QRegularExpression::escape(at(10)))), qPrintable(out));
+    QVERIFY2(hasLine(QStringLiteral("cpu +inherited +inherited")), qPrintable(out));
+    const QStringList lines = out.split(QLatin1Char('\n'));
+    const int softColumn = lines.at(2).indexOf(QLatin1String("Soft"));
+    for (const QString &item : items) {
+        const QString row = lines.at(3 + items.indexOf(item));
+        QVERIFY2(row.startsWith(item + QLatin1Char(' ')) && row.at(softColumn - 1) == QLatin1Char(' ') && row.at(softColumn) != QLatin1Char(' '),
+                 qPrintable(row));
+    }
+
+    QVERIFY2(hasLine(QStringLiteral("Priority: +5 \\(%1\\)").arg(QRegularExpression::escape(at(11)))), qPrintable(out));
+    QVERIFY2(hasLine(QStringLiteral("No new privileges: +yes \\(%1\\)").arg(QRegularExpression::escape(at(12)))), qPrintable(out));
+    QVERIFY2(hasLine(QStringLiteral("Chroot: +inherited")), qPrintable(out));
+    QVERIFY2(hasLine(QStringLiteral("Session: allowed")), qPrintable(out));
+    QVERIFY2(hasLine(QStringLiteral("Lines passed over:")), qPrintable(out));
+    QVERIFY2(hasLine(QStringLiteral("  %1: .+").arg(QRegularExpression::escape(at(13)))), qPrintable(out));
+    QVERIFY2(hasLine(QStringLiteral("    alice   bogus   core        0")), qPrintable(out));
+    QVERIFY2(hasLine(QStringLiteral("  %1: .+").arg(QRegularExpression::escape(at(14)))), qPrintable(out));
+
+    // The stop line, said as such.
+    arguments.replace(arguments.indexOf(QStringLiteral("alice")), QStringLiteral("dave"));
+    const Run dave = runTool(arguments);
+    QCOMPARE(dave.exitCode, 0);
+    QVERIFY2(QString::fromUtf8(dave.out).contains(QStringLiteral("Reading stopped at %1, which sets nothing: dave    -\n").arg(at(16))), dave.out.constData());
+}
+
+void KelmoLimitsTest::helpDocumentsTheJson()
+{
+    const Run run = runTool({QStringLiteral("--help")});
+    QCOMPARE(run.exitCode, 0);
+    const QString help = QString::fromUtf8(run.out);
+    QVERIFY2(help.contains(LimitsJsonReport::shape()), qPrintable(help));
+    // The shape names every member the answer has, with its types.
+    for (const char *member : {"\"user\": NAME",
+                               "\"uid\": N",
+                               "\"allowed\": BOOL",
+                               "\"reason\": TEXT",
+                               "\"soft\": N|\"unlimited\"|null",
+                               "\"hard\": N|\"unlimited\"|null",
+                               "\"softFrom\"",
+                               "\"hardFrom\"",
+                               "\"priority\": N|null",
+                               "\"nonewprivs\": BOOL|null",
+                               "\"chroot\": PATH|null",
+                               "\"limit\": N|null",
+                               "\"perUser\": BOOL",
+                               "\"ignored\": [{\"file\": FILE, \"line\": N, \"reason\": TEXT",
+                               "\"stoppedAt\"",
+                               "\"ruleSet\"",
+                               "\"filesRead\""}) {
+        QVERIFY2(help.contains(QLatin1String(member)), member);
+    }
+    QVERIFY(help.contains(QLatin1String("\"init\", \"default\" or null")));
+    for (const char *option : {"--json", "--conf <file>", "--set-all", "--utmp-early", "--rules <debian12|debian13>", "--proc <dir>", "--version"}) {
+        QVERIFY2(help.contains(QLatin1String(option)), option);
+    }
+
+    const Run version = runTool({QStringLiteral("--version")});
+    QCOMPARE(version.exitCode, 0);
+    QVERIFY2(version.out.startsWith("kelmo-limits 1."), version.out.constData());
+}
+
+void KelmoLimitsTest::failures_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("unknown account") << jsonArguments(QStringLiteral("nobody")) << QStringLiteral("kelmo-limits: no account nobody\n");
+    QTest::newRow("no account") << QStringList{QStringLiteral("--json")} << QStringLiteral("kelmo-limits: no account given (see --help)\n");
+    QTest::newRow("two accounts") << QStringList{QStringLiteral("alice"), QStringLiteral("carol")}
+                                  << QStringLiteral("kelmo-limits: one account only, not alice carol (see --help)\n");
+    QTest::newRow("unknown rules") << QStringList{QStringLiteral("--rules"), QStringLiteral("debian11"), QStringLiteral("alice")}
+                                   << QStringLiteral("kelmo-limits: unknown rules debian11: give debian12 or debian13\n");
+    // QCommandLineParser's own messages.
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--frob"), QStringLiteral("alice")} << QStringLiteral("Unknown option 'frob'.");
+    QTest::newRow("option without its value") << QStringList{QStringLiteral("alice"), QStringLiteral("--conf")}
+                                              << QStringLiteral("Missing value after '--conf'.");
+}
+
+void KelmoLimitsTest::failures()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+
+    const Run run = runTool(arguments);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
+}
+
+void KelmoLimitsTest::unreadableFile_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("asConf");
+
+    QTest::newRow("limits.conf") << limitsConf << false;
+    QTest::newRow("drop-in") << QStringLiteral("/etc/security/limits.d/50-alice.conf") << false;
+    QTest::newRow("conf= file") << QStringLiteral("/etc/security/limits.d/50-alice.conf") << true;
+}
+
+// Inside the namespace the tests run as root without CAP_DAC_OVERRIDE and
+// CAP_DAC_READ_SEARCH, as an unprivileged caller would: a file of mode 000
+// is one that the module, as root with every capability, reads and the
+// command cannot. Its answer would be a guess, so there is none.
+void KelmoLimitsTest::unreadableFile()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, asConf);
+
+    QVERIFY(SystemFixture::writeLimitsDropIn(QStringLiteral("50-alice.conf"), "alice soft core 1\n"));
+    if (file == limitsConf) {
+        QVERIFY(SystemFixture::setReadable(SystemFixture::LimitsConf, false));
+    } else {
+        QVERIFY(QFile::setPermissions(SystemFixture::path(SystemFixture::LimitsDropIns) + QStringLiteral("/50-alice.conf"), QFileDevice::Permissions()));
+    }
+    const int descriptor = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+    if (descriptor >= 0) {
+        ::close(descriptor);
+        QFAIL("the fixture file is still readable: the namespace kept CAP_DAC_OVERRIDE");
+    }
+
+    for (const bool json : {false, true}) {
+        QStringList arguments = jsonArguments(QStringLiteral("alice"), asConf ? QStringList{QStringLiteral("--conf"), file} : QStringList());
+        if (!json) {
+            arguments.removeOne(QStringLiteral("--json"));
+        }
+        const Run run = runTool(arguments);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QByteArray());
+        const QString err = QString::fromUtf8(run.err);
+        QVERIFY2(err.startsWith(QLatin1String("kelmo-limits: ")) && err.contains(file) && err.endsWith(QLatin1Char('\n')), qPrintable(err));
+    }
+}
+
+void KelmoLimitsTest::oddAccountName()
+{
+    // Every byte but ":" and the line break may be in a name of /etc/passwd.
+    const QString name = QStringLiteral("o\"d\\d\tx\x01\u00f6\u044f");
+    const QByteArray nameBytes = name.toUtf8();
+    QVERIFY(SystemFixture::writePasswd(testData(QStringLiteral("tools/passwd")) + nameBytes + ":x:1004:100::/home/odd:/bin/sh\n"));
+
+    const Run run = runTool(jsonArguments(name));
+    const QJsonObject answer = parsedAnswer(run);
+    QVERIFY(!answer.isEmpty());
+    QVERIFY2(run.out.contains("\"user\": \"o\\\"d\\\\d\\tx\\u0001\xc3\xb6\xd1\x8f\","), run.out.constData());
+    QCOMPARE(answer.value(QStringLiteral("user")).toString(), name);
+    QVERIFY(run.out.contains("\"uid\": 1004,"));
+    // No line can name it (the module splits columns at the tab), but
+    // the lines of its group and of everyone apply.
+    QCOMPARE(itemText(run.out, QStringLiteral("nofile")), itemExpectation("1000", "4096", quotedAt(8), quotedAt(9)));
+
+    // The table shows the control characters, but does not send them.
+    QStringList arguments = jsonArguments(name);
+    arguments.removeOne(QStringLiteral("--json"));
+    const Run table = runTool(arguments);
+    QCOMPARE(table.exitCode, 0);
+    QVERIFY2(table.out.startsWith("Account o\"d\\d\\x09x\\x01\xc3\xb6\xd1\x8f (UID 1004)"), table.out.constData());
+}
+
+void KelmoLimitsTest::fileNameThatIsNotUtf8()
+{
+    // A drop-in named in Latin-1, as an old editor may have left it.
+    const QByteArray path = QFile::encodeName(SystemFixture::path(SystemFixture::LimitsDropIns)) + "/caf\xe9.conf";
+    const int descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(descriptor >= 0);
+    const QByteArray content = "alice soft frobs 1\n";
+    QCOMPARE(::write(descriptor, content.constData(), content.size()), ssize_t(content.size()));
+    ::close(descriptor);
+
+    const Run run = runTool(jsonArguments(QStringLiteral("alice")));
+    // Valid UTF-8 still, which parsedAnswer() checks.
+    const QJsonObject answer = parsedAnswer(run);
+    QVERIFY(!answer.isEmpty());
+    const QJsonArray ignored = answer.value(QStringLiteral("ignored")).toArray();
+    QCOMPARE(ignored.size(), 3);
+    const QString file = ignored.at(2).toObject().value(QStringLiteral("file")).toString();
+    QVERIFY2(file.startsWith(QLatin1String("/etc/security/limits.d/caf")) && file.endsWith(QLatin1String(".conf")), qPrintable(file));
+    QCOMPARE(ignored.at(2).toObject().value(QStringLiteral("line")).toInt(), 1);
+}
+
+QTEST_GUILESS_MAIN(KelmoLimitsTest)
+
+#include "kelmolimitstest.moc"

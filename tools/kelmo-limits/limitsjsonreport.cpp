@@ -1,0 +1,197 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#include "limitsjsonreport.h"
+
+#include "accountname.h"
+#include "jsonwriter.h"
+
+#include <KelmoUsersQt/sessionlimits.h>
+
+namespace
+{
+// An empty source (the value is inherited) is null.
+void writeSource(JsonWriter &json, const SessionLimits::Source &source)
+{
+    const QString text = source.toString();
+    if (text.isEmpty()) {
+        json.null();
+    } else {
+        json.string(text);
+    }
+}
+
+void writeValue(JsonWriter &json, const SessionLimits::Value &value)
+{
+    switch (value.state) {
+    case SessionLimits::Value::Inherited:
+        json.null();
+        return;
+    case SessionLimits::Value::Unlimited:
+        json.string(QStringLiteral("unlimited"));
+        return;
+    case SessionLimits::Value::Limited:
+        json.number(value.number);
+        return;
+    }
+}
+
+void writeLimits(JsonWriter &json, const SessionLimits &limits)
+{
+    json.key(QStringLiteral("limits"));
+    json.beginObject();
+    const QStringList items = SessionLimits::resourceItems();
+    for (const QString &item : items) {
+        const SessionLimits::Value soft = limits.soft(item);
+        const SessionLimits::Value hard = limits.hard(item);
+        json.key(item);
+        json.beginObject();
+        json.key(QStringLiteral("soft"));
+        writeValue(json, soft);
+        json.key(QStringLiteral("hard"));
+        writeValue(json, hard);
+        json.key(QStringLiteral("softFrom"));
+        writeSource(json, soft.source);
+        json.key(QStringLiteral("hardFrom"));
+        writeSource(json, hard.source);
+        json.endObject();
+    }
+    json.endObject();
+}
+
+// An int setting (priority, the login limit), null when inherited.
+void writeNumberSetting(JsonWriter &json, const SessionLimits::Setting &setting)
+{
+    if (setting.value.isValid()) {
+        json.number(qint64(setting.value.toInt()));
+    } else {
+        json.null();
+    }
+}
+
+void writeSettings(JsonWriter &json, const SessionLimits &limits)
+{
+    const SessionLimits::Setting priority = limits.priority();
+    json.key(QStringLiteral("priority"));
+    writeNumberSetting(json, priority);
+    json.key(QStringLiteral("priorityFrom"));
+    writeSource(json, priority.source);
+
+    const SessionLimits::Setting noNewPrivs = limits.noNewPrivs();
+    json.key(QStringLiteral("nonewprivs"));
+    if (noNewPrivs.value.isValid()) {
+        json.boolean(noNewPrivs.value.toBool());
+    } else {
+        json.null();
+    }
+    json.key(QStringLiteral("nonewprivsFrom"));
+    writeSource(json, noNewPrivs.source);
+
+    const SessionLimits::Setting chroot = limits.chroot();
+    json.key(QStringLiteral("chroot"));
+    if (chroot.value.isValid()) {
+        json.string(chroot.value.toString());
+    } else {
+        json.null();
+    }
+    json.key(QStringLiteral("chrootFrom"));
+    writeSource(json, chroot.source);
+
+    const SessionLimits::Setting logins = limits.loginLimit();
+    json.key(QStringLiteral("logins"));
+    json.beginObject();
+    json.key(QStringLiteral("limit"));
+    writeNumberSetting(json, logins);
+    json.key(QStringLiteral("perUser"));
+    json.boolean(limits.loginsCountedPerUser());
+    json.key(QStringLiteral("from"));
+    writeSource(json, logins.source);
+    json.endObject();
+}
+
+void writeSession(JsonWriter &json, const SessionLimits &limits)
+{
+    json.key(QStringLiteral("session"));
+    json.beginObject();
+    json.key(QStringLiteral("allowed"));
+    json.boolean(limits.isSessionAllowed());
+    json.key(QStringLiteral("reason"));
+    json.string(limits.refusalReason());
+    json.endObject();
+    json.key(QStringLiteral("stoppedAt"));
+    writeSource(json, limits.stopLine());
+}
+
+void writeIgnored(JsonWriter &json, const SessionLimits &limits)
+{
+    json.key(QStringLiteral("ignored"));
+    json.beginArray();
+    const QList<SessionLimits::IgnoredLine> lines = limits.ignoredLines();
+    for (const SessionLimits::IgnoredLine &line : lines) {
+        json.beginObject();
+        json.key(QStringLiteral("file"));
+        json.string(line.file);
+        json.key(QStringLiteral("line"));
+        json.number(qint64(line.line));
+        json.key(QStringLiteral("reason"));
+        json.string(line.reasonText);
+        json.key(QStringLiteral("text"));
+        json.string(line.text);
+        json.endObject();
+    }
+    json.endArray();
+}
+
+void writeFilesRead(JsonWriter &json, const SessionLimits &limits)
+{
+    json.key(QStringLiteral("filesRead"));
+    json.beginArray();
+    const QStringList files = limits.filesRead();
+    for (const QString &file : files) {
+        json.string(file);
+    }
+    json.endArray();
+}
+}
+
+QByteArray LimitsJsonReport::write(const SessionLimits &limits)
+{
+    JsonWriter json;
+    json.beginObject();
+    json.key(QStringLiteral("user"));
+    json.string(AccountName::displayName(limits.userName()));
+    json.key(QStringLiteral("uid"));
+    json.number(quint64(limits.uid()));
+    json.key(QStringLiteral("ruleSet"));
+    json.string(ruleSetKey(limits));
+    writeSession(json, limits);
+    writeLimits(json, limits);
+    writeSettings(json, limits);
+    writeIgnored(json, limits);
+    writeFilesRead(json, limits);
+    json.endObject();
+    return json.document();
+}
+
+QString LimitsJsonReport::ruleSetKey(const SessionLimits &limits)
+{
+    return limits.ruleSet() == SessionLimits::Debian12 ? QStringLiteral("debian12") : QStringLiteral("debian13");
+}
+
+QString LimitsJsonReport::shape()
+{
+    return QStringLiteral(
+        "{\"user\": NAME, \"uid\": N, \"ruleSet\": \"debian12\"|\"debian13\",\n"
+        " \"session\": {\"allowed\": BOOL, \"reason\": TEXT},\n"
+        " \"stoppedAt\": \"FILE:LINE\"|null,\n"
+        " \"limits\": {ITEM: {\"soft\": N|\"unlimited\"|null, \"hard\": N|\"unlimited\"|null,\n"
+        "                   \"softFrom\": FROM, \"hardFrom\": FROM}, ...},\n"
+        " \"priority\": N|null, \"priorityFrom\": FROM,\n"
+        " \"nonewprivs\": BOOL|null, \"nonewprivsFrom\": FROM,\n"
+        " \"chroot\": PATH|null, \"chrootFrom\": FROM,\n"
+        " \"logins\": {\"limit\": N|null, \"perUser\": BOOL, \"from\": FROM},\n"
+        " \"ignored\": [{\"file\": FILE, \"line\": N, \"reason\": TEXT, \"text\": LINE}, ...],\n"
+        " \"filesRead\": [FILE, ...]}");
+}

@@ -1,0 +1,178 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#include "limitstablereport.h"
+
+#include "accountname.h"
+
+#include <KelmoUsersQt/sessionlimits.h>
+
+#include <KLocalizedString>
+
+#include <QList>
+#include <QStringList>
+
+namespace
+{
+const QString columnGap = QStringLiteral("  ");
+
+QString valueText(const SessionLimits::Value &value)
+{
+    switch (value.state) {
+    case SessionLimits::Value::Inherited:
+        break;
+    case SessionLimits::Value::Unlimited:
+        return i18nc("@item:intable limit value", "unlimited");
+    case SessionLimits::Value::Limited:
+        return QString::number(value.number);
+    }
+    return i18nc("@item:intable limit value left as the session finds it", "inherited");
+}
+
+// Columns padded to their widest cell; the last one is not padded.
+QString alignedRows(const QList<QStringList> &rows)
+{
+    QList<int> widths;
+    for (const QStringList &row : rows) {
+        for (int column = 0; column < row.size(); ++column) {
+            if (column == widths.size()) {
+                widths.append(0);
+            }
+            widths[column] = qMax(widths.at(column), row.at(column).size());
+        }
+    }
+    QString out;
+    for (const QStringList &row : rows) {
+        QString line;
+        for (int column = 0; column < row.size(); ++column) {
+            line += column + 1 < row.size() ? row.at(column).leftJustified(widths.at(column)) + columnGap : row.at(column);
+        }
+        out += line.trimmed() + QLatin1Char('\n');
+    }
+    return out;
+}
+
+QString itemTable(const SessionLimits &limits)
+{
+    QList<QStringList> rows;
+    rows.append({
+        i18nc("@title:column limit item", "Item"),
+        i18nc("@title:column soft limit", "Soft"),
+        i18nc("@title:column hard limit", "Hard"),
+        i18nc("@title:column where the soft limit comes from", "Soft from"),
+        i18nc("@title:column where the hard limit comes from", "Hard from"),
+    });
+    const QStringList items = SessionLimits::resourceItems();
+    for (const QString &item : items) {
+        const SessionLimits::Value soft = limits.soft(item);
+        const SessionLimits::Value hard = limits.hard(item);
+        rows.append({item,
+                     valueText(soft),
+                     valueText(hard),
+                     LimitsTableReport::printable(soft.source.toString()),
+                     LimitsTableReport::printable(hard.source.toString())});
+    }
+    return alignedRows(rows);
+}
+
+QString settingText(const SessionLimits::Setting &setting, const QString &value)
+{
+    if (!setting.value.isValid()) {
+        return i18nc("@info a session setting left as the session finds it", "inherited");
+    }
+    return i18nc("@info a session setting and the file:line that set it", "%1 (%2)", value, LimitsTableReport::printable(setting.source.toString()));
+}
+
+QString loginsText(const SessionLimits &limits)
+{
+    const SessionLimits::Setting logins = limits.loginLimit();
+    if (!logins.value.isValid()) {
+        return settingText(logins, QString());
+    }
+    const int limit = logins.value.toInt();
+    QString value;
+    if (limit < 0) {
+        value = i18nc("@info login limit", "no limit");
+    } else if (limits.loginsCountedPerUser()) {
+        value = i18nc("@info login limit (maxlogins)", "sessions of the account: %1", limit);
+    } else {
+        value = i18nc("@info login limit (maxsyslogins)", "sessions on the whole system: %1", limit);
+    }
+    return settingText(logins, value);
+}
+
+QString settingsTable(const SessionLimits &limits)
+{
+    const SessionLimits::Setting priority = limits.priority();
+    const SessionLimits::Setting noNewPrivs = limits.noNewPrivs();
+    const SessionLimits::Setting chroot = limits.chroot();
+    const QString noNewPrivsValue = noNewPrivs.value.toBool() ? i18nc("@info nonewprivs", "yes") : i18nc("@info nonewprivs", "no");
+    return alignedRows({
+        {i18nc("@info:label", "Priority:"), settingText(priority, QString::number(priority.value.toInt()))},
+        {i18nc("@info:label", "No new privileges:"), settingText(noNewPrivs, noNewPrivsValue)},
+        {i18nc("@info:label", "Chroot:"), settingText(chroot, LimitsTableReport::printable(chroot.value.toString()))},
+        {i18nc("@info:label", "Logins:"), loginsText(limits)},
+    });
+}
+
+QString verdict(const SessionLimits &limits)
+{
+    QString out;
+    if (limits.isSessionAllowed()) {
+        out += i18nc("@info", "Session: allowed") + QLatin1Char('\n');
+    } else {
+        out += i18nc("@info", "Session: refused: %1", limits.refusalReason()) + QLatin1Char('\n');
+    }
+    const SessionLimits::Source stop = limits.stopLine();
+    if (stop.kind != SessionLimits::Source::None) {
+        out += i18nc("@info",
+                     "Reading stopped at %1, which sets nothing: %2",
+                     LimitsTableReport::printable(stop.toString()),
+                     LimitsTableReport::printable(stop.text))
+            + QLatin1Char('\n');
+    }
+    return out;
+}
+
+QString ignoredLines(const SessionLimits &limits)
+{
+    const QList<SessionLimits::IgnoredLine> lines = limits.ignoredLines();
+    if (lines.isEmpty()) {
+        return i18nc("@info", "No line is passed over.") + QLatin1Char('\n');
+    }
+    QString out = i18nc("@info:label", "Lines passed over:") + QLatin1Char('\n');
+    for (const SessionLimits::IgnoredLine &line : lines) {
+        out += QStringLiteral("  %1:%2: %3\n    %4\n")
+                   .arg(LimitsTableReport::printable(line.file), QString::number(line.line), line.reasonText, LimitsTableReport::printable(line.text));
+    }
+    return out;
+}
+}
+
+QString LimitsTableReport::write(const SessionLimits &limits)
+{
+    const QString heading = i18nc("@info account, UID, name of the rules",
+                                  "Account %1 (UID %2), by the rules of %3",
+                                  printable(AccountName::displayName(limits.userName())),
+                                  QString::number(limits.uid()),
+                                  SessionLimits::ruleSetName(limits.ruleSet()));
+    return heading + QLatin1String("\n\n") + itemTable(limits) + QLatin1Char('\n') + settingsTable(limits) + QLatin1Char('\n') + verdict(limits)
+        + QLatin1Char('\n') + ignoredLines(limits);
+}
+
+QString LimitsTableReport::printable(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort code = c.unicode();
+        if (code < 0x20 || (code >= 0x7F && code < 0xA0)) {
+            out += QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}

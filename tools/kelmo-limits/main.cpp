@@ -1,0 +1,147 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+// kelmo-limits: what pam_limits will set when it opens a session for an
+// account, and why. It only reads.
+
+#include "accountname.h"
+#include "limitsjsonreport.h"
+#include "limitstablereport.h"
+
+#include <KelmoUsersQt/kelmousersqt_version.h>
+#include <KelmoUsersQt/sessionlimits.h>
+#include <KelmoUsersQt/userinfo.h>
+
+#include <KLocalizedString>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace
+{
+struct Request {
+    QString userName;
+    bool json = false;
+    SessionLimits::Options options;
+};
+
+// Written at once, as UTF-8 whatever the locale: the JSON must be, and a
+// table of file names reads the same in any terminal of today.
+void print(FILE *stream, const QByteArray &text)
+{
+    fwrite(text.constData(), 1, size_t(text.size()), stream);
+    fflush(stream);
+}
+
+[[noreturn]] void fail(const QString &message)
+{
+    print(stderr, QStringLiteral("kelmo-limits: %1\n").arg(message).toUtf8());
+    exit(1);
+}
+
+QString description()
+{
+    return i18nc("@info:shell",
+                 "Prints what the PAM module pam_limits will set when it opens a session for <user>: the soft and the hard value of each resource "
+                 "item and the file and line that set it (\"init\" for init's limit, \"default\" for the module's built-in value, nothing where the "
+                 "value is inherited), the priority, no-new-privileges, chroot and login limit, whether the module allows the session, and the "
+                 "lines it passes over. It reads the files as the module does and changes nothing.")
+        + QLatin1String("\n\n")
+        + i18nc("@info:shell",
+                "With --json the same is one JSON object of this shape, where null means that the module leaves the value as inherited, N is an "
+                "exact integer (a limit may be as large as 18446744073709551614), FROM is \"FILE:LINE\", \"init\", \"default\" or null, and "
+                "\"stoppedAt\" names the \"<domain> -\" line that made the module stop reading and set nothing:")
+        + QLatin1Char('\n') + LimitsJsonReport::shape() + QLatin1String("\n\n")
+        + i18nc("@info:shell",
+                "Exit status: 0 with the answer, also for a session that the module refuses; 1 for an unknown account, bad arguments, or a file "
+                "that the module could read but this command cannot (run it as root).");
+}
+
+SessionLimits::RuleSet ruleSet(const QString &name)
+{
+    if (name == QLatin1String("debian12")) {
+        return SessionLimits::Debian12;
+    }
+    if (name == QLatin1String("debian13")) {
+        return SessionLimits::Debian13;
+    }
+    fail(i18nc("@info:shell", "unknown rules %1: give debian12 or debian13", name));
+}
+
+Request parseArguments(const QCoreApplication &app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(description());
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("user"),
+                                 i18nc("@info:shell", "The account, by name, as the module looks it up."),
+                                 i18nc("@info:shell", "<user>"));
+    const QCommandLineOption json(QStringLiteral("json"), i18nc("@info:shell", "Prints the answer as JSON (see above)."));
+    const QCommandLineOption conf(QStringLiteral("conf"),
+                                  i18nc("@info:shell", "As the module's option conf=: reads <file> only, instead of limits.conf and limits.d."),
+                                  i18nc("@info:shell value name", "file"));
+    const QCommandLineOption setAll(QStringLiteral("set-all"), i18nc("@info:shell", "As the module's option set_all."));
+    const QCommandLineOption utmpEarly(QStringLiteral("utmp-early"), i18nc("@info:shell", "As the module's option utmp_early."));
+    const QCommandLineOption noAudit(QStringLiteral("noaudit"), i18nc("@info:shell", "As the module's option noaudit, which changes no value."));
+    const QCommandLineOption rules(
+        QStringLiteral("rules"),
+        i18nc("@info:shell",
+              "The rules of the module of Debian 12 or Debian 13 (default: those of the module installed, %1).",
+              SessionLimits::installedRuleSet() == SessionLimits::Debian12 ? QStringLiteral("debian12") : QStringLiteral("debian13")),
+        QStringLiteral("debian12|debian13"));
+    const QCommandLineOption proc(
+        QStringLiteral("proc"),
+        i18nc("@info:shell", "Reads init's limits from <dir>/1/limits and the largest nofile from <dir>/sys/fs/nr_open (default: /proc)."),
+        i18nc("@info:shell value name", "dir"));
+    parser.addOptions({json, conf, setAll, utmpEarly, noAudit, rules, proc});
+    // Exits with status 1 and a message on an unknown option, with 0 after
+    // --help and --version.
+    parser.process(app);
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1) {
+        fail(positional.isEmpty() ? i18nc("@info:shell", "no account given (see --help)")
+                                  : i18nc("@info:shell", "one account only, not %1 (see --help)", positional.join(QLatin1Char(' '))));
+    }
+    Request request;
+    request.userName = positional.first();
+    request.json = parser.isSet(json);
+    request.options.confFile = parser.value(conf);
+    request.options.setAll = parser.isSet(setAll);
+    request.options.utmpEarly = parser.isSet(utmpEarly);
+    request.options.noAudit = parser.isSet(noAudit);
+    if (parser.isSet(rules)) {
+        request.options.ruleSet = ruleSet(parser.value(rules));
+    }
+    if (parser.isSet(proc)) {
+        request.options.procDirectory = parser.value(proc);
+    }
+    return request;
+}
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    KLocalizedString::setApplicationDomain(TRANSLATION_DOMAIN);
+    QCoreApplication::setApplicationName(QStringLiteral("kelmo-limits"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KELMOUSERSQT_VERSION_STRING));
+    const Request request = parseArguments(app);
+
+    const UserInfo user = UserInfo::getUser(AccountName::libraryName(request.userName));
+    if (user.isEmpty()) {
+        fail(i18nc("@info:shell", "no account %1", LimitsTableReport::printable(request.userName)));
+    }
+    const SessionLimits limits = SessionLimits::forUser(user, request.options);
+    if (!limits.isValid()) {
+        const QString error = limits.errorString();
+        fail(error.isEmpty() ? i18nc("@info:shell", "the limits of %1 could not be worked out", LimitsTableReport::printable(request.userName)) : error);
+    }
+    print(stdout, request.json ? LimitsJsonReport::write(limits) : LimitsTableReport::write(limits).toUtf8());
+    return 0;
+}

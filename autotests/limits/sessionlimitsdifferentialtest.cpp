@@ -11,9 +11,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
+#include <cerrno>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,7 +35,8 @@ namespace
 // session starts from: different from init's limits of the fixture and
 // from the module's built-in values, so that each source shows.
 const quint64 unlimited = SessionLimits::Infinity;
-const QList<QPair<QString, QPair<quint64, quint64>>> startLimits = {
+using Limits = QList<QPair<QString, QPair<quint64, quint64>>>;
+const Limits startLimits = {
     {QStringLiteral("cpu"), {unlimited, unlimited}},
     {QStringLiteral("fsize"), {1073741824, unlimited}},
     {QStringLiteral("data"), {unlimited, unlimited}},
@@ -267,6 +273,141 @@ quint64 effective(const SessionLimits::Value &value, quint64 inherited)
     }
     return value.number;
 }
+
+// The process a session starts from: its limits, by item, and its priority.
+struct Start {
+    Limits limits;
+    int priority = 0;
+};
+
+// What this process itself has, which kelmo-limits inherits and takes as
+// the limits a session starts from.
+Start ownStart()
+{
+    Start start;
+    const QStringList items = SessionLimits::resourceItems();
+    for (int i = 0; i < items.size(); ++i) {
+        struct rlimit limit;
+        if (::getrlimit(i, &limit) != 0) {
+            qFatal("getrlimit(%d) failed", i);
+        }
+        start.limits.append({items.at(i), {quint64(limit.rlim_cur), quint64(limit.rlim_max)}});
+    }
+    errno = 0;
+    start.priority = ::getpriority(PRIO_PROCESS, 0);
+    return start;
+}
+
+// An answer of SessionLimits or of kelmo-limits in the module's terms: each
+// item as the session has it afterwards, the inherited value where nothing
+// set it.
+struct Answer {
+    QString error; // why there is no answer
+    bool allowed = true;
+    QString reason;
+    bool stopped = false;
+    QStringList items; // "nofile 1024 4096", in the kernel's order
+    int priority = 0;
+    bool noNewPrivs = false;
+    QString chroot;
+    int loginLimit = -1;
+    bool perUser = true;
+    QString loginLine; // the text of the line that set the login limit
+    unsigned int uid = 0;
+};
+
+QString describeItem(const QString &item, quint64 soft, quint64 hard);
+
+Answer answerOf(const SessionLimits &limits, const Start &start)
+{
+    Answer answer;
+    if (!limits.isValid()) {
+        answer.error = limits.errorString();
+        return answer;
+    }
+    answer.allowed = limits.isSessionAllowed();
+    answer.reason = limits.refusalReason();
+    answer.stopped = limits.stopLine().kind == SessionLimits::Source::Line;
+    for (const auto &limit : start.limits) {
+        answer.items.append(describeItem(limit.first,
+                                         effective(limits.soft(limit.first), limit.second.first),
+                                         effective(limits.hard(limit.first), limit.second.second)));
+    }
+    answer.priority = limits.priority().value.isValid() ? limits.priority().value.toInt() : start.priority;
+    answer.noNewPrivs = limits.noNewPrivs().value.isValid() && limits.noNewPrivs().value.toBool();
+    answer.chroot = limits.chroot().value.isValid() ? limits.chroot().value.toString() : QString();
+    answer.loginLimit = limits.loginLimit().value.isValid() ? limits.loginLimit().value.toInt() : -1;
+    answer.perUser = limits.loginsCountedPerUser();
+    answer.loginLine = limits.loginLimit().source.text;
+    answer.uid = limits.uid();
+    return answer;
+}
+
+// The text of line @p line of @p file, for a "FILE:LINE" of kelmo-limits.
+QString lineAt(const QString &fileAndLine)
+{
+    const int colon = fileAndLine.lastIndexOf(QLatin1Char(':'));
+    QFile file(fileAndLine.left(colon));
+    if (colon < 0 || !file.open(QIODevice::ReadOnly)) {
+        return QString();
+    }
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    const int number = fileAndLine.mid(colon + 1).toInt();
+    return number >= 1 && number <= lines.size() ? QString::fromUtf8(lines.at(number - 1)) : QString();
+}
+
+// A limit of kelmo-limits's JSON, read from the text: a JSON reader would
+// hold a number as a double, and lose the last digits of a 64-bit one.
+quint64 jsonLimit(const QString &json, const QString &item, const QString &part, quint64 inherited, bool *ok)
+{
+    const QRegularExpression pattern(QStringLiteral("\"%1\"\\s*:\\s*\\{[^}]*\"%2\"\\s*:\\s*(null|\"unlimited\"|[0-9]+)").arg(item, part));
+    const QRegularExpressionMatch match = pattern.match(json);
+    if (!match.hasMatch()) {
+        *ok = false;
+        return 0;
+    }
+    const QString value = match.captured(1);
+    if (value == QLatin1String("null")) {
+        return inherited;
+    }
+    return value == QLatin1String("\"unlimited\"") ? unlimited : value.toULongLong();
+}
+
+Answer answerOf(const QByteArray &output, const Start &start)
+{
+    Answer answer;
+    QJsonParseError parseError;
+    const QJsonObject root = QJsonDocument::fromJson(output, &parseError).object();
+    if (parseError.error != QJsonParseError::NoError || root.isEmpty()) {
+        answer.error = QStringLiteral("not JSON: ") + parseError.errorString() + QLatin1Char('\n') + QString::fromUtf8(output);
+        return answer;
+    }
+    const QString text = QString::fromUtf8(output);
+    const QJsonObject session = root.value(QStringLiteral("session")).toObject();
+    answer.allowed = session.value(QStringLiteral("allowed")).toBool();
+    answer.reason = session.value(QStringLiteral("reason")).toString();
+    answer.stopped = !root.value(QStringLiteral("stoppedAt")).isNull();
+    bool ok = true;
+    for (const auto &limit : start.limits) {
+        const quint64 soft = jsonLimit(text, limit.first, QStringLiteral("soft"), limit.second.first, &ok);
+        const quint64 hard = jsonLimit(text, limit.first, QStringLiteral("hard"), limit.second.second, &ok);
+        answer.items.append(describeItem(limit.first, soft, hard));
+    }
+    if (!ok) {
+        answer.error = QStringLiteral("no soft and hard value of every item:\n") + text;
+    }
+    const QJsonValue priority = root.value(QStringLiteral("priority"));
+    answer.priority = priority.isNull() ? start.priority : priority.toInt();
+    answer.noNewPrivs = root.value(QStringLiteral("nonewprivs")).toBool(false);
+    answer.chroot = root.value(QStringLiteral("chroot")).toString();
+    const QJsonObject logins = root.value(QStringLiteral("logins")).toObject();
+    const QJsonValue loginLimit = logins.value(QStringLiteral("limit"));
+    answer.loginLimit = loginLimit.isNull() ? -1 : loginLimit.toInt();
+    answer.perUser = logins.value(QStringLiteral("perUser")).toBool();
+    answer.loginLine = lineAt(logins.value(QStringLiteral("from")).toString());
+    answer.uid = uint(root.value(QStringLiteral("uid")).toDouble());
+    return answer;
+}
 }
 
 Q_DECLARE_METATYPE(Setup)
@@ -289,8 +430,10 @@ private:
     QString expand(const QByteArray &text) const;
     bool applySetup(const Setup &setup);
     QStringList moduleArguments(const Setup &setup) const;
-    ModuleRun runModule(const Setup &setup, int ownSessions, int otherSessions) const;
+    ModuleRun runModule(const Setup &setup, const Start &start, int ownSessions = 0, int otherSessions = 0) const;
     SessionLimits::Options optionsFor(const Setup &setup) const;
+    QByteArray runTool(const Setup &setup) const;
+    void compare(const QString &who, const Answer &answer, const Setup &setup, const Start &start);
 
     // Lowercase, since the module folds the case of a chroot path.
     QString m_root;
@@ -389,17 +532,17 @@ QStringList SessionLimitsDifferentialTest::moduleArguments(const Setup &setup) c
     return arguments;
 }
 
-ModuleRun SessionLimitsDifferentialTest::runModule(const Setup &setup, int ownSessions, int otherSessions) const
+ModuleRun SessionLimitsDifferentialTest::runModule(const Setup &setup, const Start &start, int ownSessions, int otherSessions) const
 {
     QStringList arguments{QStringLiteral("--user"),
                           setup.user,
                           QStringLiteral("--proc"),
                           procDirectory(setup.proc),
                           QStringLiteral("--priority"),
-                          QString::number(startPriority),
+                          QString::number(start.priority),
                           QStringLiteral("--sessions"),
                           QStringLiteral("%1:%2").arg(ownSessions).arg(otherSessions)};
-    for (const auto &limit : startLimits) {
+    for (const auto &limit : start.limits) {
         arguments << QStringLiteral("--rlimit") << QStringLiteral("%1=%2:%3").arg(limit.first, limitText(limit.second.first), limitText(limit.second.second));
     }
     // "debug" changes what the module logs only, and it logs more of the
@@ -435,6 +578,32 @@ SessionLimits::Options SessionLimitsDifferentialTest::optionsFor(const Setup &se
         }
     }
     return options;
+}
+
+QByteArray SessionLimitsDifferentialTest::runTool(const Setup &setup) const
+{
+    QStringList arguments{QStringLiteral("--json"), QStringLiteral("--proc"), procDirectory(setup.proc)};
+    for (const QString &argument : moduleArguments(setup)) {
+        if (argument == QLatin1String("set_all")) {
+            arguments.append(QStringLiteral("--set-all"));
+        } else if (argument == QLatin1String("utmp_early")) {
+            arguments.append(QStringLiteral("--utmp-early"));
+        } else if (argument == QLatin1String("noaudit")) {
+            arguments.append(QStringLiteral("--noaudit"));
+        } else if (argument.startsWith(QLatin1String("conf="))) {
+            arguments << QStringLiteral("--conf") << argument.mid(5);
+        }
+    }
+    arguments.append(setup.user);
+
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tool.start(QStringLiteral(KELMO_LIMITS_TOOL), arguments);
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        qWarning() << "kelmo-limits failed:" << tool.exitCode() << tool.errorString();
+        return QByteArray();
+    }
+    return tool.readAllStandardOutput();
 }
 
 void SessionLimitsDifferentialTest::installedRuleSetIsThisPlatformsModule()
@@ -621,24 +790,39 @@ void SessionLimitsDifferentialTest::agreesWithTheModule()
     QFETCH(Setup, setup);
     QVERIFY(applySetup(setup));
 
-    const ModuleRun module = runModule(setup, 0, 0);
-    QVERIFY2(module.result >= 0, "the probe did not report a result");
-    keepTranscript(module);
-    const QString transcript = QStringLiteral("\nWhat the module did:\n") + module.transcript;
+    // SessionLimits, told what the session starts from.
+    const Start fixedStart{startLimits, startPriority};
+    compare(QStringLiteral("SessionLimits"), answerOf(SessionLimits::forUser(UserInfo::getUser(setup.user), optionsFor(setup)), fixedStart), setup, fixedStart);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
 
-    const SessionLimits limits = SessionLimits::forUser(UserInfo::getUser(setup.user), optionsFor(setup));
-    QVERIFY2(limits.isValid(), qPrintable(limits.errorString() + transcript));
+    // kelmo-limits, which starts from the limits of its own process, and so
+    // from this one's.
+    const Start inherited = ownStart();
+    compare(QStringLiteral("kelmo-limits"), answerOf(runTool(setup), inherited), setup, inherited);
+}
+
+void SessionLimitsDifferentialTest::compare(const QString &who, const Answer &answer, const Setup &setup, const Start &start)
+{
+    const ModuleRun module = runModule(setup, start);
+    QVERIFY2(module.result >= 0, "the probe did not report a result");
+    if (who == QLatin1String("SessionLimits")) {
+        keepTranscript(module);
+    }
+    const QString transcript = QStringLiteral("\n%1 against what the module did:\n").arg(who) + module.transcript;
+    QVERIFY2(answer.error.isEmpty(), qPrintable(answer.error + transcript));
 
     // The verdict.
     const bool moduleAllowed = module.result == 0;
-    QVERIFY2(limits.isSessionAllowed() == moduleAllowed,
-             qPrintable(QStringLiteral("module: %1, SessionLimits: %2 %3")
-                            .arg(module.resultText, limits.isSessionAllowed() ? QStringLiteral("allowed") : QStringLiteral("refused"), limits.refusalReason())
+    QVERIFY2(answer.allowed == moduleAllowed,
+             qPrintable(QStringLiteral("module: %1, %2: %3 %4")
+                            .arg(module.resultText, who, answer.allowed ? QStringLiteral("allowed") : QStringLiteral("refused"), answer.reason)
                         + transcript));
 
     // A stop line: the module returns at once, having set nothing.
     const bool moduleStopped = moduleAllowed && !module.reachedSetup();
-    QVERIFY2((limits.stopLine().kind == SessionLimits::Source::Line) == moduleStopped, qPrintable(limits.stopLine().toString() + transcript));
+    QVERIFY2(answer.stopped == moduleStopped, qPrintable(transcript));
     if (!module.reachedSetup()) {
         // Stopped, or a file the module could not read: nothing to compare
         // but the verdict.
@@ -647,63 +831,53 @@ void SessionLimitsDifferentialTest::agreesWithTheModule()
 
     // Every item, soft and hard, as the session has it afterwards.
     QStringList moduleItems;
-    QStringList classItems;
-    for (const auto &limit : startLimits) {
-        const QString &item = limit.first;
-        const QPair<quint64, quint64> set = module.setrlimit.value(item, limit.second);
-        moduleItems.append(describeItem(item, set.first, set.second));
-        classItems.append(describeItem(item, effective(limits.soft(item), limit.second.first), effective(limits.hard(item), limit.second.second)));
+    for (const auto &limit : start.limits) {
+        const QPair<quint64, quint64> set = module.setrlimit.value(limit.first, limit.second);
+        moduleItems.append(describeItem(limit.first, set.first, set.second));
     }
-    if (classItems != moduleItems) {
+    if (answer.items != moduleItems) {
         qWarning().noquote() << transcript;
     }
-    QCOMPARE(classItems, moduleItems);
+    QCOMPARE(answer.items, moduleItems);
 
-    // priority: setpriority() gets the inherited priority where no line set one.
-    const SessionLimits::Setting priority = limits.priority();
-    QCOMPARE(priority.value.isValid() ? priority.value.toInt() : startPriority, module.priority);
-
-    // nonewprivs.
-    const bool classNoNewPrivs = limits.noNewPrivs().value.isValid() && limits.noNewPrivs().value.toBool();
-    QVERIFY2(classNoNewPrivs == module.noNewPrivs, qPrintable(transcript));
+    // setpriority() gets the inherited priority where no line set one.
+    QVERIFY2(answer.priority == module.priority, qPrintable(QString::number(answer.priority) + transcript));
+    QVERIFY2(answer.noNewPrivs == module.noNewPrivs, qPrintable(transcript));
 
     // chroot: the module tries it only when nothing has failed before.
-    const QString classChroot = limits.chroot().value.isValid() ? limits.chroot().value.toString() : QString();
     if (!module.chdirPath.isNull()) {
-        QCOMPARE(classChroot, module.chdirPath);
+        QVERIFY2(answer.chroot == module.chdirPath, qPrintable(answer.chroot + transcript));
     } else if (moduleAllowed) {
-        QVERIFY2(classChroot.isEmpty(), qPrintable(classChroot + transcript));
+        QVERIFY2(answer.chroot.isEmpty(), qPrintable(answer.chroot + transcript));
     }
 
     // The login limit: the module counts sessions where it is above 0,
     // except for root.
-    const SessionLimits::Setting loginLimit = limits.loginLimit();
-    const int classLoginLimit = loginLimit.value.isValid() ? loginLimit.value.toInt() : -1;
-    const bool classCounts = classLoginLimit > 0 && limits.uid() != 0;
-    QVERIFY2(classCounts == module.loginsCounted, qPrintable(QStringLiteral("login limit %1").arg(classLoginLimit) + transcript));
+    const bool counts = answer.loginLimit > 0 && answer.uid != 0;
+    QVERIFY2(counts == module.loginsCounted, qPrintable(QStringLiteral("login limit %1").arg(answer.loginLimit) + transcript));
     if (!module.loginsCounted || !moduleAllowed) {
         return;
     }
 
     // How many: with more sessions open than any limit of the table, the
     // module refuses and says which limit it checked...
-    const ModuleRun crowded = runModule(setup, manySessions, manySessions);
+    const ModuleRun crowded = runModule(setup, start, manySessions, manySessions);
     if (crowded.logged(QStringLiteral("needs to be 2 or higher"))) {
         // ... unless it counts through systemd-logind and refuses to
         // count at all below 2.
         return;
     }
-    const QString tooMany = QStringLiteral("Too many logins (max %1)").arg(classLoginLimit);
+    const QString tooMany = QStringLiteral("Too many logins (max %1)").arg(answer.loginLimit);
     QVERIFY2(crowded.result != 0 && crowded.logged(tooMany), qPrintable(tooMany + QStringLiteral("\n") + crowded.transcript));
 
     // ... and whose: other accounts' sessions count for maxsyslogins, not
     // for maxlogins, unless the limit came from a "%" line, which counts
     // every account's sessions as well.
-    const ModuleRun others = runModule(setup, 0, manySessions);
+    const ModuleRun others = runModule(setup, start, 0, manySessions);
     const bool moduleCountsEveryone = others.result != 0 && others.logged(QStringLiteral("Too many logins"));
-    const bool allDomain = loginLimit.source.text.simplified().section(QLatin1Char(' '), 0, 0) == QLatin1String("%");
+    const bool allDomain = answer.loginLine.simplified().section(QLatin1Char(' '), 0, 0) == QLatin1String("%");
     if (!allDomain) {
-        QVERIFY2(limits.loginsCountedPerUser() == !moduleCountsEveryone, qPrintable(others.transcript));
+        QVERIFY2(answer.perUser == !moduleCountsEveryone, qPrintable(others.transcript));
     }
 }
 

@@ -68,8 +68,9 @@ public:
         /// Linux-PAM 1.7.0 as patched by Debian 13 (trixie): items that no
         /// line names are inherited unless the module has "set_all"; the
         /// value column is the rest of the line; a missing file is passed
-        /// over; logins are counted by systemd-logind, which needs a
-        /// maxlogins of at least 2.
+        /// over; logins are counted by systemd-logind, and a login limit of
+        /// 1 is not enforced at all (the module only logs that logind needs
+        /// at least 2).
         Debian13,
     };
 
@@ -132,6 +133,10 @@ public:
 
     /**
      * The soft or the hard value of one resource item.
+     *
+     * A soft value above the hard one is lowered to it, as the module does
+     * before setrlimit(); it then names the hard value's source, or keeps its
+     * own where the hard value is inherited.
      */
     struct Value {
         enum State {
@@ -189,6 +194,8 @@ public:
      * groups are looked up as the module does, by the name of each "@group"
      * line. The number of sessions already open is not counted: a login limit
      * is reported, and refuses the session only where it refuses every login.
+     * Where the session is refused, the values are those the module had
+     * worked out when it refused.
      *
      * @return the answer; it is not valid when @p user is null, or when a
      *         file that the module (running as root) could read cannot be
@@ -281,7 +288,8 @@ public:
      */
     Source stopLine() const;
 
-    /// @return the configuration files read, in the module's order
+    /// @return the configuration files read, in the module's order (not a
+    ///         directory named like a drop-in, which has no line to read)
     QStringList filesRead() const;
 
     /// @return the lines passed over, in reading order

@@ -6,9 +6,18 @@
 #include "sessionlimits.h"
 #include "sessionlimits_p.h"
 
+#include "pamlimitssession.h"
+#include "pamruleset.h"
 #include "userinfo.h"
 
 #include <KLocalizedString>
+
+#include <unistd.h>
+
+namespace
+{
+const char dpkgStatusPath[] = "/var/lib/dpkg/status";
+}
 
 SessionLimits::Options::Options()
     : ruleSet(SessionLimits::installedRuleSet())
@@ -32,15 +41,26 @@ QString SessionLimits::Source::toString() const
 
 SessionLimits SessionLimits::forUser(const UserInfo &user, const Options &options)
 {
-    // Not worked out yet: the module's rules come in a later change.
-    Q_UNUSED(user)
-    Q_UNUSED(options)
-    return SessionLimits();
+    SessionLimits limits;
+    if (user.name().isEmpty()) {
+        limits.d->ruleSet = options.ruleSet;
+        limits.d->errorString = i18nc("@info", "No account was given.");
+        return limits;
+    }
+    PamAccount account;
+    account.name = user.name().toUtf8();
+    account.uid = user.uid();
+    account.gid = user.gid();
+    PamLimitsSession(options, account, geteuid() == 0).run(*limits.d);
+    return limits;
 }
 
 SessionLimits::RuleSet SessionLimits::installedRuleSet()
 {
-    return Debian13;
+    // Read once: every Options() asks, and the package does not change
+    // under a running program often enough to read a large file each time.
+    static const RuleSet ruleSet = PamRuleSet::installed(QString::fromLatin1(dpkgStatusPath));
+    return ruleSet;
 }
 
 QString SessionLimits::ruleSetName(RuleSet ruleSet)

@@ -1,0 +1,39 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#ifndef KELMOUSERSQT_PAMGROUPMEMBERSHIP_H
+#define KELMOUSERSQT_PAMGROUPMEMBERSHIP_H
+
+#include <QByteArray>
+#include <QHash>
+
+#include <sys/types.h>
+
+/**
+ * Whether an account belongs to a group, decided as Linux-PAM's
+ * pam_modutil_user_in_group_nam_nam() and _nam_gid() do: the group is looked
+ * up by name or GID, and the account is in it when that is its primary
+ * group, when it is listed among the members, or when getgrouplist() names
+ * the GID. Answers are kept, as the files do not change while one answer is
+ * worked out.
+ */
+class PamGroupMembership
+{
+public:
+    PamGroupMembership(const QByteArray &userName, gid_t primaryGid);
+
+    bool isMemberOf(const QByteArray &groupName);
+    bool isMemberOf(gid_t gid);
+
+private:
+    bool isInGroupList(gid_t gid);
+
+    QByteArray m_userName;
+    gid_t m_primaryGid;
+    QHash<QByteArray, bool> m_byName;
+    QHash<gid_t, bool> m_byGid;
+};
+
+#endif

@@ -347,7 +347,8 @@ void KelmoLimitsTest::refusedSession()
     tableArguments.removeOne(QStringLiteral("--json"));
     const Run table = runTool(tableArguments);
     QCOMPARE(table.exitCode, 0);
-    QVERIFY2(table.out.contains("\nSession: refused: " + session.value(QStringLiteral("reason")).toString().toUtf8() + '\n'), table.out.constData());
+    const QByteArray refusedLine = "\nSession: refused: " + session.value(QStringLiteral("reason")).toString().toUtf8() + '\n';
+    QVERIFY2(table.out.contains(refusedLine), table.out.constData());
 }
 
 void KelmoLimitsTest::stopLine()

@@ -117,7 +117,7 @@ bool matches(const SessionLimits::Value &value, const QString &item, const QVari
     }
     const qint64 number = configured.toLongLong();
     if (item == QLatin1String("nice")) {
-        return value.state == SessionLimits::Value::Limited && value.number == quint64(niceBase - qBound<qint64>(-20, number, 19));
+        return value.state == SessionLimits::Value::Limited && value.number == quint64(niceBase - qBound(qint64(-20), number, qint64(19)));
     }
     if (number < 0) {
         return value.state == SessionLimits::Value::Unlimited;

@@ -10,7 +10,7 @@
 #include "limitsjsonreport.h"
 #include "limitstablereport.h"
 
-#include <KelmoUsersQt/kelmousersqt_version.h>
+#include <kelmousersqt_version.h>
 #include <KelmoUsersQt/sessionlimits.h>
 #include <KelmoUsersQt/userinfo.h>
 

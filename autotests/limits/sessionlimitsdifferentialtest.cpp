@@ -151,6 +151,28 @@ Setup conf(const QByteArray &limitsConf)
     return setup;
 }
 
+// The module's complaint for each reason to pass over a line, as it logs
+// it with "debug" (the "%" domain of a line for another item only then).
+const QList<QPair<SessionLimits::IgnoreReason, QString>> complaintTexts = {
+    {SessionLimits::InvalidLine, QStringLiteral("invalid line")},
+    {SessionLimits::BadRange, QStringLiteral("invalid uid range")},
+    {SessionLimits::UnknownItem, QStringLiteral("unknown limit item")},
+    {SessionLimits::UnknownType, QStringLiteral("unknown limit type")},
+    {SessionLimits::BadValue, QStringLiteral("wrong limit value")},
+    {SessionLimits::LoginsOnlyDomain, QStringLiteral("domain valid for maxlogins type only")},
+    {SessionLimits::UnsupportedRange, QStringLiteral("range unsupported for %group matching")},
+};
+
+QString complaintOf(SessionLimits::IgnoreReason reason)
+{
+    for (const auto &complaint : complaintTexts) {
+        if (complaint.first == reason) {
+            return complaint.second;
+        }
+    }
+    return QString();
+}
+
 // What the probe saw the module do.
 struct ModuleRun {
     int result = -1;
@@ -168,6 +190,19 @@ struct ModuleRun {
     {
         // setup_limits() always calls setpriority(), and nothing else does.
         return prioritySet;
+    }
+    // The module's complaints about lines, in the order it made them.
+    QStringList complaints() const
+    {
+        QStringList found;
+        for (const QString &line : logs) {
+            for (const auto &complaint : complaintTexts) {
+                if (line.contains(complaint.second)) {
+                    found.append(complaint.second);
+                }
+            }
+        }
+        return found;
     }
     bool logged(const QString &text) const
     {
@@ -314,7 +349,10 @@ struct Answer {
     bool perUser = true;
     QString loginLine; // the text of the line that set the login limit
     unsigned int uid = 0;
+    QStringList ignored; // why each line was passed over, in reading order; SessionLimits only
+    bool knowsIgnored = false;
 };
+
 
 QString describeItem(const QString &item, quint64 soft, quint64 hard);
 
@@ -340,6 +378,11 @@ Answer answerOf(const SessionLimits &limits, const Start &start)
     answer.perUser = limits.loginsCountedPerUser();
     answer.loginLine = limits.loginLimit().source.text;
     answer.uid = limits.uid();
+    const QList<SessionLimits::IgnoredLine> ignored = limits.ignoredLines();
+    for (const SessionLimits::IgnoredLine &line : ignored) {
+        answer.ignored.append(complaintOf(line.reason));
+    }
+    answer.knowsIgnored = true;
     return answer;
 }
 
@@ -823,6 +866,14 @@ void SessionLimitsDifferentialTest::compare(const QString &who, const Answer &an
     // A stop line: the module returns at once, having set nothing.
     const bool moduleStopped = moduleAllowed && !module.reachedSetup();
     QVERIFY2(answer.stopped == moduleStopped, qPrintable(transcript));
+
+    // The lines passed over, by the module's complaints about them.
+    if (answer.knowsIgnored) {
+        if (answer.ignored != module.complaints()) {
+            qWarning().noquote() << transcript;
+        }
+        QCOMPARE(answer.ignored, module.complaints());
+    }
     if (!module.reachedSetup()) {
         // Stopped, or a file the module could not read: nothing to compare
         // but the verdict.

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,7 +71,7 @@ QString limitText(quint64 value)
 
 // A file of limits.d: an ordinary one, a symbolic link, or a directory.
 struct DropIn {
-    enum Kind { File, Link, Directory, Unreadable };
+    enum Kind { File, Link, Directory, Unreadable, Latin1Name };
     Kind kind = File;
     QString name;
     QByteArray content; // the text of a file, the target of a link
@@ -110,6 +111,12 @@ struct Setup {
     Setup &directory(const QString &name)
     {
         dropIns.append({DropIn::Directory, name, QByteArray()});
+        return *this;
+    }
+    // A name in Latin-1, not UTF-8, as an old editor may have left it.
+    Setup &latin1Named(const QString &name, const QByteArray &text)
+    {
+        dropIns.append({DropIn::Latin1Name, name, text});
         return *this;
     }
     Setup &unreadable(const QString &name, const QByteArray &text)
@@ -536,9 +543,15 @@ bool SessionLimitsDifferentialTest::applySetup(const Setup &setup)
     }
     const QString dropIns = SystemFixture::path(SystemFixture::LimitsDropIns) + QLatin1Char('/');
     for (const DropIn &dropIn : setup.dropIns) {
-        const QByteArray path = QFile::encodeName(dropIns + dropIn.name);
+        const QByteArray path = dropIn.kind == DropIn::Latin1Name ? QFile::encodeName(dropIns) + dropIn.name.toLatin1() : QFile::encodeName(dropIns + dropIn.name);
         bool ok = true;
         switch (dropIn.kind) {
+        case DropIn::Latin1Name: {
+            QFile file;
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ok = fd >= 0 && file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) && file.write(expand(dropIn.content).toUtf8()) >= 0;
+            break;
+        }
         case DropIn::File:
             ok = SystemFixture::writeLimitsDropIn(dropIn.name, expand(dropIn.content).toUtf8());
             break;
@@ -706,6 +719,8 @@ void SessionLimitsDifferentialTest::agreesWithTheModule_data()
                                                    .link(QStringLiteral("20-gone.conf"), "/nonexistent/limits.conf")
                                                    .dropIn(QStringLiteral("30-after.conf"), "* - nproc 50\n");
     QTest::addRow("a *.conf link to a file elsewhere") << conf("").link(QStringLiteral("20-link.conf"), "@ROOT@/private.conf").privateFile("* - nofile 700\n");
+    QTest::addRow("a drop-in whose name is not UTF-8")
+        << conf("* - nofile 100\n").latin1Named(QStringLiteral("caf\u00e9.conf"), "* - nproc 50\nalice soft frobs 1\n");
     QTest::addRow("a directory named *.conf") << conf("* - nofile 100\n").directory(QStringLiteral("20-dir.conf"));
     QTest::addRow("an unreadable drop-in") << conf("* - nofile 100\n").unreadable(QStringLiteral("20-secret.conf"), "* - nofile 200\n");
     QTest::addRow("an unreadable limits.conf") << conf("* - nofile 100\n").mainUnreadable().dropIn(QStringLiteral("20-a.conf"), "* - nproc 50\n");

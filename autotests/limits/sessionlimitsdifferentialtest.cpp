@@ -784,6 +784,7 @@ void SessionLimitsDifferentialTest::agreesWithTheModule_data()
     QTest::addRow("a negative value wraps around") << conf("* - nproc -5\n* - locks -0\n");
     QTest::addRow("a value beyond 64 bits") << conf("* - cpu 99999999999999999999999\n* - msgqueue 18446744073709551615\n");
     QTest::addRow("units of cpu and of sizes") << conf("* - cpu 2\n* - fsize 3\n* - memlock 64\n* - stack 8192\n");
+    QTest::addRow("KiB at the edge of no limit") << conf("* - fsize 18014398509481983\n* - data 18014398509481982\n* - cpu 307445734561825859\n");
     QTest::addRow("sizes that overflow to no limit") << conf("* - data 18014398509481984\n* - cpu 307445734561825860\n");
     QTest::addRow("other number forms") << conf("* - nofile 0x10\n* - nproc +7\n* - core 010\n* - locks 0\n");
     QTest::addRow("nofile unlimited is nr_open") << conf("* - nofile unlimited\n");

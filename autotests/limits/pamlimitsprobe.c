@@ -409,7 +409,11 @@ INTERPOSE void pam_vsyslog(const pam_handle_t *pamh, int priority, const char *f
 {
     (void)pamh;
     char *text = NULL;
-    if (vasprintf(&text, format, arguments) < 0) {
+    /* Debian 12's module names the failed drop-in here after globfree()
+     * has freed its name: the format alone, so as not to read freed
+     * memory (which a sanitizer would stop the probe for). */
+    const int namesFreedFile = strncmp(format, "error parsing the configuration file", 36) == 0;
+    if (namesFreedFile || vasprintf(&text, format, arguments) < 0) {
         text = NULL;
     }
     char level[16];

@@ -9,12 +9,19 @@
 #include <KelmoUsersQt/userinfo.h>
 #include <KelmoUsersQt/userlistmodel.h>
 
+#include <KelmoUsersQt/groupinfo.h>
+
 #include <QApplication>
+#include <QByteArrayList>
+#include <QElapsedTimer>
 #include <QHeaderView>
+#include <QProcess>
 #include <QTreeView>
 
 #include <benchmark/benchmark.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -24,25 +31,62 @@
 
 namespace
 {
+const char usersListing[] = "users";
+
+// Calls @p visit with each entry of the file @p path, read with @p read
+// (fgetpwent_r() or fgetgrent_r()) into a buffer that doubles whenever an
+// entry does not fit, so that a line costs its length however long it is.
+template<typename Entry, typename Read, typename Visit>
+void readEntries(const char *path, Read read, Visit visit)
+{
+    FILE *file = fopen(path, "r");
+    if (!file) {
+        return;
+    }
+    std::vector<char> buffer(1024);
+    Entry entry;
+    Entry *found = nullptr;
+    for (;;) {
+        const int error = read(file, &entry, buffer.data(), buffer.size(), &found);
+        if (error == ERANGE) {
+            // glibc has put the stream back at the start of the entry.
+            std::vector<char>(buffer.size() * 2).swap(buffer);
+            continue;
+        }
+        if (error != 0) {
+            break;
+        }
+        visit(found);
+    }
+    fclose(file);
+}
+
+// Every line of both files once.
+void readBothFiles()
+{
+    readEntries<passwd>("/etc/passwd", &fgetpwent_r, [](const passwd *entry) {
+        benchmark::DoNotOptimize(entry);
+    });
+    readEntries<group>("/etc/group", &fgetgrent_r, [](const group *entry) {
+        benchmark::DoNotOptimize(entry);
+    });
+}
+
 // The least that any lookup through libc must do to give the same
 // answers: every line of both files once, and each account's groups.
 void readLikeTheFloor()
 {
     std::vector<gid_t> gids(64);
-    FILE *passwdFile = fopen("/etc/passwd", "r");
-    while (const passwd *entry = fgetpwent(passwdFile)) {
+    readEntries<passwd>("/etc/passwd", &fgetpwent_r, [&gids](const passwd *entry) {
         int count = int(gids.size());
         while (getgrouplist(entry->pw_name, entry->pw_gid, gids.data(), &count) == -1) {
             gids.resize(count);
         }
         benchmark::DoNotOptimize(count);
-    }
-    fclose(passwdFile);
-    FILE *groupFile = fopen("/etc/group", "r");
-    while (const group *entry = fgetgrent(groupFile)) {
+    });
+    readEntries<group>("/etc/group", &fgetgrent_r, [](const group *entry) {
         benchmark::DoNotOptimize(entry);
-    }
-    fclose(groupFile);
+    });
 }
 
 AccountGenerator generatorOf(const Benchmarks::LoadingCase &loadingCase)
@@ -108,6 +152,77 @@ void loadGroups(benchmark::State &state, const Benchmarks::LoadingCase &loadingC
     for (auto _ : state) {
         const GroupListModel model;
         benchmark::DoNotOptimize(model.rowCount());
+    }
+}
+
+// Accounts of one huge line: a group with this many members (who have no
+// accounts), or a GECOS field of this many bytes.
+struct HugeLineCase {
+    std::string label;
+    int size;
+    bool gecos;
+};
+
+const std::vector<HugeLineCase> &hugeLineCases()
+{
+    static const std::vector<HugeLineCase> cases = {
+        {"250000-members", 250000, false},
+        {"500000-members", 500000, false},
+        {"1000000-members", 1000000, false},
+        {"4500000-byte-gecos", 4500000, true},
+    };
+    return cases;
+}
+
+bool installHugeLine(const HugeLineCase &hugeCase)
+{
+    QByteArray passwd("root:x:0:0:root:/root:/bin/sh\nalice:x:1000:1000:Alice:/home/alice:/bin/sh\n");
+    QByteArray group("root:x:0:\nalice:x:1000:\n");
+    if (hugeCase.gecos) {
+        passwd += "wordy:x:1001:1000:" + QByteArray(hugeCase.size, 'w') + ":/home/wordy:/bin/sh\n";
+    } else {
+        QByteArrayList members;
+        members.reserve(hugeCase.size);
+        for (int i = 0; i < hugeCase.size; ++i) {
+            members.append('m' + QByteArray::number(i).rightJustified(7, '0'));
+        }
+        group += "crowd:x:2000:" + members.join(',') + ",alice\n";
+    }
+    return Benchmarks::install(passwd, group);
+}
+
+// The first listing of a fresh process, the only one that libc's
+// non-reentrant file functions made pay for a huge line: they keep the
+// buffer they grew. Each iteration is a child of its own.
+void firstListing(benchmark::State &state, const HugeLineCase &hugeCase)
+{
+    if (!installHugeLine(hugeCase)) {
+        state.SkipWithError("cannot write the account databases");
+        return;
+    }
+    const QString listing = hugeCase.gecos ? QString::fromLatin1(usersListing) : QStringLiteral("groups");
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(Benchmarks::firstListingOption), listing});
+        bool parsed = false;
+        const double seconds = child.waitForFinished(-1) && child.exitCode() == 0 ? child.readAllStandardOutput().trimmed().toDouble(&parsed) : 0;
+        if (!parsed) {
+            state.SkipWithError("the child did not report its time");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+void readHugeLine(benchmark::State &state, const HugeLineCase &hugeCase)
+{
+    if (!installHugeLine(hugeCase)) {
+        state.SkipWithError("cannot write the account databases");
+        return;
+    }
+    for (auto _ : state) {
+        readBothFiles();
     }
 }
 
@@ -190,6 +305,26 @@ void repaintRows(benchmark::State &state, bool forGroup)
 
 namespace Benchmarks
 {
+int measureFirstListing(const char *listing)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const bool users = std::strcmp(listing, usersListing) == 0;
+    const qsizetype records = users ? UserInfo::getUsers().size() : GroupInfo::getGroups().size();
+    const qint64 nanoseconds = timer.nsecsElapsed();
+    std::printf("%.9f\n", nanoseconds / 1e9);
+    return records > 0 ? 0 : 1;
+}
+
+std::vector<std::string> hugeLineLabels()
+{
+    std::vector<std::string> labels;
+    for (const HugeLineCase &hugeCase : hugeLineCases()) {
+        labels.push_back(hugeCase.label);
+    }
+    return labels;
+}
+
 const std::vector<LoadingCase> &loadingCases()
 {
     static const std::vector<LoadingCase> cases = {
@@ -234,6 +369,18 @@ void registerAccountBenchmarks()
         ->Repetitions(repetitionsFor(loadingCases().front().accounts))
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
+    for (const HugeLineCase &hugeCase : hugeLineCases()) {
+        benchmark::RegisterBenchmark(("huge/first/" + hugeCase.label).c_str(), &firstListing, hugeCase)
+            ->Iterations(1)
+            ->Repetitions(3)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("huge/floor/" + hugeCase.label).c_str(), &readHugeLine, hugeCase)
+            ->Iterations(1)
+            ->Repetitions(3)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    }
     for (int rows : filterRowCounts()) {
         // A fixed number of iterations: Google Benchmark would otherwise run
         // the function, and so load the model, once per guess of the count.

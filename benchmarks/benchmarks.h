@@ -8,6 +8,8 @@
 
 #include "accountgenerator.h"
 
+#include <QByteArray>
+
 #include <string>
 #include <vector>
 
@@ -38,6 +40,19 @@ AccountGenerator memoryDatabase();
 
 /// Puts @p generator's databases in place, unless they are there already.
 bool install(const AccountGenerator &generator);
+/// Puts these databases in place, unless they are there already.
+bool install(const QByteArray &passwd, const QByteArray &group);
+
+/// The option that makes kelmo-benchmarks a child that times one listing.
+constexpr char firstListingOption[] = "--first-listing";
+/**
+ * The child's side of the first-listing figures: times the first
+ * UserInfo::getUsers() (@p listing "users") or GroupInfo::getGroups()
+ * ("groups") of this process and prints the seconds.
+ */
+int measureFirstListing(const char *listing);
+/// The labels of the huge-line databases, as in "huge/first/<label>".
+std::vector<std::string> hugeLineLabels();
 
 /// Loading, filtering and item flags of the account models.
 void registerAccountBenchmarks();

@@ -239,6 +239,54 @@ void addLoadingRows(Table &table, const TimingTable &timings)
     }
 }
 
+// The first listing of a process over one huge line, against reading both
+// files once; the growth row holds the time to the line's length.
+void addHugeLineRows(Table &table, const TimingTable &timings)
+{
+    std::optional<double> smallestCost;
+    std::optional<double> smallestFloor;
+    std::optional<double> largestCost;
+    std::optional<double> largestFloor;
+    QString smallestLabel;
+    QString largestLabel;
+    for (const std::string &label : Benchmarks::hugeLineLabels()) {
+        const bool gecos = label.find("gecos") != std::string::npos;
+        const QString size = QString::fromStdString(label.substr(0, label.find('-')));
+        const QString figure = gecos ? QStringLiteral("First UserInfo::getUsers() of a process, a GECOS field of %1 bytes").arg(size)
+                                     : QStringLiteral("First GroupInfo::getGroups() of a process, one group of %1 members").arg(size);
+        const auto first = timings.seconds("huge/first/" + label);
+        const auto floor = timings.seconds("huge/floor/" + label);
+        if (!first || !floor) {
+            table.addMissing(figure, first ? "huge/floor/" + label : "huge/first/" + label);
+            continue;
+        }
+        table.add(figure,
+                  QStringLiteral("%1 %2").arg(gecos ? QStringLiteral("getUsers") : QStringLiteral("getGroups"), milliseconds(*first)),
+                  QStringLiteral("both files read once %1").arg(milliseconds(*floor)),
+                  *first / *floor,
+                  QStringLiteral("report"));
+        if (!gecos) {
+            if (!smallestCost) {
+                smallestCost = first;
+                smallestFloor = floor;
+                smallestLabel = size;
+            }
+            largestCost = first;
+            largestFloor = floor;
+            largestLabel = size;
+        }
+    }
+    if (smallestCost && largestCost && smallestLabel != largestLabel) {
+        const double costGrowth = *largestCost / *smallestCost;
+        const double floorGrowth = *largestFloor / *smallestFloor;
+        table.add(QStringLiteral("First getGroups() growth, %1 → %2 members").arg(smallestLabel, largestLabel),
+                  QStringLiteral("cost × %1").arg(costGrowth, 0, 'f', 1),
+                  QStringLiteral("floor × %1").arg(floorGrowth, 0, 'f', 1),
+                  costGrowth / floorGrowth,
+                  QStringLiteral("≤ 1.5: %1").arg(verdict(costGrowth / floorGrowth, 1.5)));
+    }
+}
+
 void addMemoryRow(Table &table, const std::optional<MemoryFigure> &memory)
 {
     const QString figure = QStringLiteral("Peak memory, loading 10000 accounts, one shared primary group");
@@ -305,6 +353,7 @@ void printTable(const TimingTable &timings, const std::optional<MemoryFigure> &m
 {
     Table table(timings);
     addLoadingRows(table, timings);
+    addHugeLineRows(table, timings);
     addMemoryRow(table, memory);
     addFilterRow(table, timings);
     addPairRow(table,
@@ -363,13 +412,18 @@ namespace Benchmarks
 {
 bool install(const AccountGenerator &generator)
 {
+    return install(generator.passwd(), generator.group());
+}
+
+bool install(const QByteArray &passwd, const QByteArray &group)
+{
     static QByteArray installed;
-    const QByteArray content = generator.passwd() + '\0' + generator.group();
+    const QByteArray content = passwd + '\0' + group;
     if (content == installed) {
         return true;
     }
     installed.clear();
-    if (!generator.install()) {
+    if (!SystemFixture::reset() || !SystemFixture::writePasswd(passwd) || !SystemFixture::writeGroup(group)) {
         return false;
     }
     installed = content;
@@ -391,6 +445,9 @@ int main(int argc, char **argv)
     }
     if (argc > 1 && std::strcmp(argv[1], memoryOption) == 0) {
         return measureMemory();
+    }
+    if (argc > 2 && std::strcmp(argv[1], Benchmarks::firstListingOption) == 0) {
+        return Benchmarks::measureFirstListing(argv[2]);
     }
 
     // The repetitions of all benchmarks in random order, so that a change in

@@ -8,7 +8,12 @@
 //
 // Input: the main file, then one "%% NAME" line before each drop-in, NAME
 // being its path inside limits.d ("a/b" makes a directory, ".x" a hidden
-// file; both are passed over).
+// file; both are passed over). Bytes from 0x80 up stay in the name as they
+// are, valid UTF-8 or not. "%% NAME*" repeats the content, each copy after
+// 4000 spaces, to well over the longest line read and over several pieces
+// of a read. "%% NAME -> TARGET" makes NAME a symbolic link to TARGET
+// inside limits.d instead, dangling unless TARGET names one of the other
+// files (as "a~1", the first drop-in's name "a" with its number).
 
 #include <KelmoUsersQt/groupinfo.h>
 #include <KelmoUsersQt/limitsparser.h>
@@ -18,9 +23,12 @@
 #include "systemfixture.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSet>
 
 #include <algorithm>
+
+#include <unistd.h>
 
 namespace
 {
@@ -48,33 +56,67 @@ const QByteArray groupFixture =
 QList<UserInfo> users;
 QList<GroupInfo> groups;
 
+// Repeated content fills this much at least: past the longest line that is
+// read, and over several reads of 64 KiB.
+const int repeatedSize = 160 * 1024;
+
 // A path inside limits.d made of the name's safe characters: SystemFixture
 // refuses anything leading out of it, and says so on every run.
-QString dropInPath(const QByteArray &name, int index)
+QByteArray dropInPath(const QByteArray &name, int index)
 {
-    QStringList components;
+    QByteArrayList components;
     for (const QByteArray &part : name.split('/')) {
         QByteArray safe;
         for (const char c : part) {
             const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
-            safe += plain ? c : '_';
+            safe += plain || uchar(c) >= 0x80 ? c : '_';
         }
         // File names have at most 255 bytes.
         safe.truncate(64);
         if (!safe.isEmpty() && safe != "." && safe != ".." && components.size() < 3) {
-            components.append(QString::fromLatin1(safe));
+            components.append(safe);
         }
     }
     if (components.isEmpty()) {
-        components.append(QStringLiteral("dropin"));
+        components.append("dropin");
     }
     // Two drop-ins of one name would be one file, and a file and a directory
     // of one name cannot both be.
     for (int i = 0; i < components.size() - 1; ++i) {
-        components[i] += QLatin1String(".d");
+        components[i] += ".d";
     }
-    components.last() += QLatin1Char('~') + QString::number(index);
-    return components.join(QLatin1Char('/'));
+    components.last() += '~' + QByteArray::number(index);
+    return components.join('/');
+}
+
+// A link of limits.d itself, to a path made safe as above but kept as
+// written, so that it may name another drop-in or nothing.
+bool linkDropIn(const QByteArray &name, const QByteArray &target, int index)
+{
+    QByteArray safeTarget = dropInPath(target, 0);
+    safeTarget.chop(2);
+    const QByteArray link = QFile::encodeName(SystemFixture::path(SystemFixture::LimitsDropIns)) + '/' + dropInPath(name, index).replace('/', '_');
+    return ::symlink(safeTarget.constData(), link.constData()) == 0;
+}
+
+bool writeDropIn(const QByteArray &name, const QByteArray &content, int index)
+{
+    const int arrow = name.indexOf(" -> ");
+    if (arrow >= 0) {
+        return linkDropIn(name.left(arrow), name.mid(arrow + 4), index);
+    }
+    if (name.endsWith('*')) {
+        // Spaces before each copy keep the records few, and the lines long:
+        // a line feed ends a line that they start, and without any the whole
+        // file is one line.
+        const QByteArray copy = QByteArray(4000, ' ') + content;
+        QByteArray repeated;
+        while (repeated.size() < repeatedSize) {
+            repeated += copy;
+        }
+        return SystemFixture::writeLimitsDropIn(dropInPath(name.chopped(1), index), repeated);
+    }
+    return SystemFixture::writeLimitsDropIn(dropInPath(name, index), content);
 }
 
 void checkField(const LimitsParser &parser, const LimitsField &field)
@@ -132,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FuzzSupport::fail("cannot write the limits fixture");
     }
     for (int i = 1; i < files.size() && i <= maxDropIns; ++i) {
-        if (!SystemFixture::writeLimitsDropIn(dropInPath(files.at(i).name, i), files.at(i).content)) {
+        if (!writeDropIn(files.at(i).name, files.at(i).content, i)) {
             FuzzSupport::fail("cannot write a drop-in of the limits fixture");
         }
     }
@@ -146,8 +188,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QList<LimitsField> fields = parser.fields();
     const QStringList known = LimitsParser::availableItems();
     QSet<QString> items(known.cbegin(), known.cend());
+    // Repeated content gives thousands of equal lines; each lookup of
+    // checkField() goes through them all.
+    QSet<QString> checked;
     for (const LimitsField &field : fields) {
-        checkField(parser, field);
+        const QString key = QStringList{field.domain, field.type, field.item, QString::number(field.value.userType()), field.value.toString()}.join(QChar());
+        if (!checked.contains(key)) {
+            checked.insert(key);
+            checkField(parser, field);
+        }
         items.insert(field.item);
     }
     for (const QString &item : std::as_const(items)) {

@@ -12,6 +12,7 @@
 #include <KelmoUsersQt/userlistmodel.h>
 
 #include "accountgenerator.h"
+#include "recordtesthelpers.h"
 #include "systemfixture.h"
 #include "testdata.h"
 #include "warningcapture.h"
@@ -26,37 +27,6 @@
 namespace
 {
 const int manyAccounts = 10000;
-
-QString describe(const GroupInfo &group)
-{
-    return QStringLiteral("%1:%2:[%3]").arg(group.name()).arg(group.gid()).arg(group.users().join(QLatin1Char(',')));
-}
-
-// Every field, so that one comparison of two lists shows the first record
-// that differs and how.
-QString describe(const UserInfo &user)
-{
-    QStringList groups;
-    for (const GroupInfo &group : user.groups()) {
-        groups.append(describe(group));
-    }
-    return QStringLiteral("%1 uid %2 gid %3 gecos '%4' home '%5' shell '%6' admin %7 primary %8 groups %9")
-        .arg(user.name())
-        .arg(user.uid())
-        .arg(user.gid())
-        .arg(user.gecos(), user.home(), user.shell())
-        .arg(user.isKelmoAdmin())
-        .arg(describe(user.primaryGroup()), groups.join(QLatin1Char(' ')));
-}
-
-QStringList describe(const QList<UserInfo> &users)
-{
-    QStringList lines;
-    for (const UserInfo &user : users) {
-        lines.append(describe(user));
-    }
-    return lines;
-}
 
 // The enumeration as the record lookups define it: each line of
 // /etc/passwd through the single-entry lookup, which reads the databases

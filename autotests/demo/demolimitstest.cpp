@@ -273,6 +273,7 @@ SessionLimits::Options debian13Options()
 {
     SessionLimits::Options options;
     options.ruleSet = SessionLimits::Debian13;
+    options.inheritedLimits.insert(QStringLiteral("fsize"), {SessionLimits::Infinity, SessionLimits::Infinity});
     return options;
 }
 
@@ -303,10 +304,14 @@ void DemoLimitsTest::sessionColumns_data()
     QTest::newRow("chroot lower-cased") << QStringLiteral("chroot") << QStringLiteral("/srv/Jail") << QStringLiteral("/srv/jail")
                                         << QStringLiteral("set by %1: alice - chroot /srv/Jail").arg(conf + QLatin1Char('7')) << QString() << QString() << true;
     // The same values in setrlimit()'s units: KB and minutes agree.
-    QTest::newRow("KB") << QStringLiteral("fsize") << QStringLiteral("100 KB") << QStringLiteral("inherited") << inherited << QStringLiteral("100 KB")
+    // The unlimited soft value the session starts from is lowered to the
+    // hard one, and comes from its line then.
+    QTest::newRow("KB") << QStringLiteral("fsize") << QStringLiteral("100 KB") << QStringLiteral("100 KB")
+                        << QStringLiteral("set by %1: @users hard fsize 100").arg(conf + QLatin1Char('6')) << QStringLiteral("100 KB")
                         << QStringLiteral("set by %1: @users hard fsize 100").arg(conf + QLatin1Char('6')) << false;
     QTest::newRow("minutes") << QStringLiteral("cpu") << QStringLiteral("5 Minutes") << QStringLiteral("5 Minutes")
-                             << QStringLiteral("set by %1: @zeta soft cpu 5").arg(later + QLatin1Char('5')) << QStringLiteral("inherited") << inherited << false;
+                             << QStringLiteral("set by %1: @zeta soft cpu 5").arg(later + QLatin1Char('5')) << QStringLiteral("inherited") << inherited
+                             << false;
     QTest::newRow("nothing configured") << QStringLiteral("core") << QStringLiteral("not set") << QStringLiteral("inherited") << inherited
                                         << QStringLiteral("inherited") << inherited << false;
     QTest::newRow("session-wide, not set") << QStringLiteral("priority") << QStringLiteral("not set") << QStringLiteral("inherited") << inherited << QString()

@@ -4,6 +4,7 @@
 */
 
 #include "iconselectwidget.h"
+#include "warningcapture.h"
 
 #include <QImageReader>
 #include <QLine>
@@ -13,7 +14,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -108,6 +116,49 @@ void drag(QWidget *widget, const QLine &line)
     release(widget, line.p2());
 }
 
+// Tells whether anyone opened a FIFO for reading while it lived: a
+// writer's non-blocking open() succeeds only then. Its open() also lets a
+// reader blocked in its own go on at once, to the FIFO's end, so that the
+// fault fails the test instead of hanging it.
+class FifoWatch
+{
+public:
+    explicit FifoWatch(const QByteArray &path)
+        : m_path(path)
+        , m_thread(&FifoWatch::watch, this)
+    {
+    }
+
+    ~FifoWatch()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+    bool opened() const
+    {
+        return m_opened;
+    }
+
+private:
+    void watch()
+    {
+        while (!m_stop) {
+            const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                m_opened = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    const QByteArray m_path;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_opened{false};
+    std::thread m_thread;
+};
+
 // The crop widget as the dialog holds it: a child of a shown window, so
 // that a resize reaches it at once.
 class Stage
@@ -184,6 +235,8 @@ private Q_SLOTS:
     void nullPictures();
     void oldHandlesGoWithThePicture();
     void exifOrientation();
+    void onlyRegularFiles_data();
+    void onlyRegularFiles();
 
     void painting();
     void paintingOutlinesVeil();
@@ -754,6 +807,63 @@ void IconSelectWidgetTest::exifOrientation()
     QVERIFY(stored.load(fileName));
     widget->setImage(stored);
     QCOMPARE(widget->imageRect(), QRect(0, 62, 250, 125));
+}
+
+void IconSelectWidgetTest::onlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("readable");
+
+    QTest::newRow("regular file") << QStringLiteral("file") << true;
+    QTest::newRow("link to a regular file") << QStringLiteral("link to file") << true;
+    QTest::newRow("fifo") << QStringLiteral("fifo") << false;
+    QTest::newRow("link to a fifo") << QStringLiteral("link to fifo") << false;
+    QTest::newRow("directory") << QStringLiteral("directory") << false;
+    QTest::newRow("character device") << QStringLiteral("device") << false;
+}
+
+void IconSelectWidgetTest::onlyRegularFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, readable);
+
+    // A user's home directory, as an administrator's tool browses it.
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString picture = home.filePath(QStringLiteral("face.png"));
+    QVERIFY(filledImage(QSize(40, 40), red).save(picture, "PNG"));
+    const QString fifo = home.filePath(QStringLiteral("face.fifo"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = home.filePath(QStringLiteral("face.jpg"));
+    const QHash<QString, QString> targets = {
+        {QStringLiteral("file"), picture},
+        {QStringLiteral("link to file"), picture},
+        {QStringLiteral("fifo"), fifo},
+        {QStringLiteral("link to fifo"), fifo},
+        {QStringLiteral("directory"), home.path()},
+        {QStringLiteral("device"), QStringLiteral("/dev/null")},
+    };
+    QString fileName = targets.value(kind);
+    if (kind.startsWith(QLatin1String("link"))) {
+        QVERIFY(QFile::link(fileName, link));
+        fileName = link;
+    }
+
+    const auto stage = stageWithImage(QSize(250, 250), filledImage(QSize(100, 100), blue));
+    IconSelectWidget *widget = stage->widget();
+    WarningCapture capture;
+    {
+        const FifoWatch watch(QFile::encodeName(fifo));
+        widget->loadImage(fileName);
+        QVERIFY2(!watch.opened(), "the FIFO was opened");
+    }
+    QCOMPARE(widget->selectedPixmap().isNull(), !readable);
+    if (readable) {
+        QCOMPARE(widget->selectedPixmap().toImage().pixel(20, 20), red);
+        QCOMPARE(capture.warnings(), QStringList());
+    } else {
+        QCOMPARE(capture.warnings(), QStringList{QStringLiteral("UserIconDialog: %1 is not a regular file, not read").arg(fileName)});
+    }
 }
 
 void IconSelectWidgetTest::painting()

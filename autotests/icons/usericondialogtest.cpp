@@ -5,8 +5,12 @@
 
 #include <KelmoUsersQt/usericondialog.h>
 
+#include "residentmemorybound.h"
 #include "systemfixture.h"
+#include "testdata.h"
+#include "warningcapture.h"
 
+#include <QBitmap>
 #include <QBuffer>
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -190,6 +194,78 @@ void chooseFile(UserIconDialog &dialog, const QString &fileName)
     toolButton(dialog, "fileButton")->click();
 }
 
+enum class Way {
+    File,
+    Clipboard,
+    SetPixmap,
+};
+
+// A picture as another program offers it on the clipboard: its encoded
+// bytes under one type, and the picture that Qt's own conversion decodes
+// from them when asked for an image, whatever size they claim.
+class OfferedPicture : public QMimeData
+{
+public:
+    OfferedPicture(const QString &type, const QByteArray &data)
+        : m_type(type)
+        , m_data(data)
+    {
+    }
+
+    QStringList formats() const override
+    {
+        return {m_type, QStringLiteral("application/x-qt-image")};
+    }
+
+    bool hasFormat(const QString &type) const override
+    {
+        return formats().contains(type);
+    }
+
+protected:
+#if QT_VERSION_MAJOR >= 6
+    QVariant retrieveData(const QString &type, QMetaType preferredType) const override
+#else
+    QVariant retrieveData(const QString &type, QVariant::Type preferredType) const override
+#endif
+    {
+        Q_UNUSED(preferredType)
+        if (type == m_type) {
+            return m_data;
+        }
+        if (type == QLatin1String("application/x-qt-image")) {
+            return QImage::fromData(m_data);
+        }
+        return QVariant();
+    }
+
+private:
+    QString m_type;
+    QByteArray m_data;
+};
+
+// Hands @p picture to @p dialog the way @p way says; for SetPixmap, a
+// one-bit pixmap of @p size stands in, which a test can make that large.
+void handIn(UserIconDialog &dialog, Way way, const QByteArray &picture, const QString &type, const QSize &size)
+{
+    switch (way) {
+    case Way::File:
+        QVERIFY(SystemFixture::writeFace(QStringLiteral("picture"), picture));
+        chooseFile(dialog, QStringLiteral("/usr/share/nuv/faces/picture"));
+        break;
+    case Way::Clipboard:
+        QApplication::clipboard()->setMimeData(new OfferedPicture(type, picture));
+        toolButton(dialog, "clipboardButton")->click();
+        break;
+    case Way::SetPixmap: {
+        QBitmap bitmap(size);
+        bitmap.fill(Qt::color1);
+        dialog.setPixmap(bitmap);
+        break;
+    }
+    }
+}
+
 bool writeIconTheme(const QString &directory, const QString &name, bool withIcons)
 {
     const QString themeDirectory = directory + QLatin1Char('/') + name;
@@ -214,6 +290,8 @@ bool writeIconTheme(const QString &directory, const QString &name, bool withIcon
     return true;
 }
 }
+
+Q_DECLARE_METATYPE(Way)
 
 class UserIconDialogTest : public QObject
 {
@@ -245,6 +323,12 @@ private Q_SLOTS:
     void fileDialogCancelled();
     void fileChosen();
     void unreadableFileChosen();
+
+    void picturesTooLarge_data();
+    void picturesTooLarge();
+    void pictureAtTheBound();
+    void offeredPicture_data();
+    void offeredPicture();
 };
 
 void UserIconDialogTest::initTestCase()
@@ -594,6 +678,123 @@ void UserIconDialogTest::unreadableFileChosen()
     chooseFile(fresh, QStringLiteral("/usr/share/nuv/faces/broken.png"));
     QVERIFY(okButton(fresh)->isEnabled());
     QVERIFY(fresh.selectedPixmap().isNull());
+}
+
+void UserIconDialogTest::picturesTooLarge_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QSize>("size");
+
+    // Files of a few hundred bytes to a few megabytes whose headers claim
+    // gigabytes of pixels; the file name says nothing of the format. The
+    // PNG is 20000 x 20000 transparent pixels, 1.5 MB, kept compressed.
+    struct Claim {
+        const char *name;
+        QByteArray picture;
+        const char *type;
+        QSize size;
+    };
+    const Claim claims[] = {
+        {"jpeg 60000 x 60000", testData(QStringLiteral("icons/hugeclaim-60000.jpg")), "image/jpeg", QSize(60000, 60000)},
+        {"jpeg 23000 x 23000", testData(QStringLiteral("icons/hugeclaim-23000.jpg")), "image/jpeg", QSize(23000, 23000)},
+        // As large as JPEG goes; 65500^2 wraps around in a 32-bit int.
+        {"jpeg 65500 x 65500", testData(QStringLiteral("icons/hugeclaim-65500.jpg")), "image/jpeg", QSize(65500, 65500)},
+        {"png 20000 x 20000", qUncompress(testData(QStringLiteral("icons/zero-rgba-20000.png.qz"))), "image/png", QSize(20000, 20000)},
+        {"xbm 30000 x 30000", testData(QStringLiteral("icons/hugeclaim-30000.xbm")), "image/xbm", QSize(30000, 30000)},
+    };
+    for (const Claim &claim : claims) {
+        QTest::addRow("file, %s", claim.name) << Way::File << claim.picture << QString() << claim.size;
+        QTest::addRow("clipboard, %s", claim.name) << Way::Clipboard << claim.picture << QString::fromLatin1(claim.type) << claim.size;
+    }
+    QTest::newRow("setPixmap, 30000 x 30000") << Way::SetPixmap << QByteArray() << QString() << QSize(30000, 30000);
+    // One row past 2^26 pixels.
+    QTest::newRow("setPixmap, 8192 x 8193") << Way::SetPixmap << QByteArray() << QString() << QSize(8192, 8193);
+}
+
+void UserIconDialogTest::picturesTooLarge()
+{
+    QFETCH(Way, way);
+    QFETCH(QByteArray, picture);
+    QFETCH(QString, type);
+    QFETCH(QSize, size);
+
+    // Taken in, each of these pictures would need gigabytes.
+    const ResidentMemoryBound bound(3072);
+    UserIconDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.setPixmap(QPixmap::fromImage(positionImage(QSize(50, 50))));
+
+    WarningCapture capture;
+    handIn(dialog, way, picture, type, size);
+    // As for a broken file: no picture, and OK enabled.
+    QVERIFY(okButton(dialog)->isEnabled());
+    QVERIFY(dialog.selectedPixmap().isNull());
+    const QString claimed = QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height());
+    const QStringList warnings = capture.warnings();
+    // Qt 6's XBM reader allocates the picture while it reads the header, so
+    // Qt's own allocation limit turns it away before any size is known.
+    const bool refusedByQt =
+        QT_VERSION_MAJOR >= 6 && picture.startsWith("#define") && !warnings.filter(QStringLiteral("exceeds the current allocation limit")).isEmpty();
+    QVERIFY2(warnings.filter(claimed).size() == 1 || refusedByQt, qPrintable(warnings.join(QLatin1Char('\n'))));
+
+    // What comes after loading takes nothing large either.
+    for (const char *button : {"rotateClockwiseButton", "horizontalMirrorButton", "selectAllButton"}) {
+        toolButton(dialog, button)->click();
+    }
+    dialog.grab();
+    QVERIFY(dialog.selectedPixmap().isNull());
+}
+
+void UserIconDialogTest::pictureAtTheBound()
+{
+    // 2^26 pixels, as many as a picture may have: 256 MiB at 32 bits, and
+    // about as much again while it is turned or cut out.
+    const ResidentMemoryBound bound(3072);
+    UserIconDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    WarningCapture capture;
+    handIn(dialog, Way::SetPixmap, QByteArray(), QString(), QSize(8192, 8192));
+    toolButton(dialog, "rotateClockwiseButton")->click();
+    dialog.grab();
+    const QImage crop = dialog.selectedPixmap().toImage();
+    QCOMPARE(crop.size(), QSize(8192, 8192));
+    QCOMPARE(crop.pixel(4096, 4096), qRgb(0, 0, 0));
+    QCOMPARE(capture.warnings(), QStringList());
+}
+
+void UserIconDialogTest::offeredPicture_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QByteArray>("picture");
+
+    QTest::newRow("png") << QStringLiteral("image/png") << pngData(positionImage(QSize(120, 80)));
+    // Taken as stored, as Qt's own conversion takes it: EXIF orientation
+    // is for files only.
+    QTest::newRow("jpeg with EXIF orientation") << QStringLiteral("image/jpeg") << testData(QStringLiteral("icons/exif-rotate90.jpg"));
+    QTest::newRow("broken") << QStringLiteral("image/png") << QByteArrayLiteral("not a picture");
+}
+
+void UserIconDialogTest::offeredPicture()
+{
+    QFETCH(QString, type);
+    QFETCH(QByteArray, picture);
+
+    // What Qt's clipboard conversion makes of the bytes.
+    const QImage decoded = QImage::fromData(picture);
+    UserIconDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.setPixmap(QPixmap::fromImage(decoded));
+    const QImage expected = dialog.selectedPixmap().toImage();
+
+    dialog.setPixmap(QPixmap::fromImage(positionImage(QSize(50, 50))));
+    handIn(dialog, Way::Clipboard, picture, type, QSize());
+    QVERIFY(okButton(dialog)->isEnabled());
+    QCOMPARE(dialog.selectedPixmap().toImage(), expected);
 }
 
 QTEST_MAIN(UserIconDialogTest)

@@ -7,11 +7,18 @@
 
 #include "limitstesthelpers.h"
 #include "systemfixture.h"
+#include "warningcapture.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +56,18 @@ QString permissionDenied(const QString &path)
 {
     return QStringLiteral("Unable to open file \"%1\": Permission denied.").arg(path);
 }
+
+// Far above any real line: what is longer is skipped.
+const int maxLineLength = 64 * 1024;
+
+// One line of exactly @p length bytes, its line feed not counted: the
+// record "* soft core VALUE", padded with spaces.
+QByteArray paddedLine(int length, int value)
+{
+    QByteArray line = "* soft core " + QByteArray::number(value);
+    line += QByteArray(length - line.size(), ' ');
+    return line + '\n';
+}
 }
 
 class LimitsReaderTest : public QObject
@@ -65,8 +84,15 @@ private Q_SLOTS:
     void lines_data();
     void lines();
     void anyBytes();
-    void veryLongLine();
+    void longLines_data();
+    void longLines();
+    void sparseDropIn();
+    void readErrorFailsTheRead();
     void dropInOrder();
+    void dropInNamesAsBytes_data();
+    void dropInNamesAsBytes();
+    void unreadableUndecodableName();
+    void dropInRemovedWhileReading();
     void dropInLinks();
     void specialFilesPassedOver();
     void failingDropInStopsReading();
@@ -241,18 +267,94 @@ void LimitsReaderTest::anyBytes()
     }
 }
 
-void LimitsReaderTest::veryLongLine()
+void LimitsReaderTest::longLines_data()
 {
-    const QByteArray digits(1 << 20, '7');
-    const QByteArray longName(1 << 20, 'n');
-    QVERIFY(SystemFixture::writeLimitsConf("* soft core " + digits + "\n" + longName + " soft core 3\n" + QByteArray(1 << 20, ' ') + "* hard core 4"));
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("records");
+
+    const QString five = QStringLiteral("*|soft|core|int 5|1");
+    const QString six = QStringLiteral("*|soft|core|int 6|1");
+    const QByteArray after = "* soft core 6\n";
+    QTest::newRow("line at the cap") << paddedLine(maxLineLength, 5) + after << QStringList({five, six});
+    QTest::newRow("line one byte over the cap") << paddedLine(maxLineLength + 1, 5) + after << QStringList({six});
+    QTest::newRow("over the cap at the end, no line feed") << after + paddedLine(maxLineLength + 1, 5).chopped(1) << QStringList({six});
+    QTest::newRow("at the cap at the end, no line feed") << after + paddedLine(maxLineLength, 5).chopped(1) << QStringList({six, five});
+    // The file is read in pieces of 64 KiB: lines that cross from one to the
+    // next, a line at the cap that does, and one over it that starts inside
+    // a piece and ends in the next but one.
+    QTest::newRow("lines across pieces") << QByteArray(maxLineLength - 3, '#') + "\n* soft core 5\n" + QByteArray(maxLineLength - 4, '#') + '\n' + after
+                                         << QStringList({five, six});
+    QTest::newRow("line at the cap across pieces") << after + paddedLine(maxLineLength, 5) << QStringList({six, five});
+    QTest::newRow("line over the cap across pieces")
+        << after + QByteArray(3 * maxLineLength, ' ') + "* soft core 5\n" + after << QStringList({six, six});
+    QTest::newRow("megabyte value") << "* soft core " + QByteArray(1 << 20, '7') + '\n' + after << QStringList({six});
+    QTest::newRow("megabyte of spaces before a record") << QByteArray(1 << 20, ' ') + "* soft core 5\n" + after << QStringList({six});
+    QTest::newRow("long domain within the cap") << QByteArray(maxLineLength - 12, 'n') + " soft core 5\n"
+                                                << QStringList({QString(maxLineLength - 12, QLatin1Char('n')) + QStringLiteral("|soft|core|int 5|1")});
+    // Only four columns are built, however many there are.
+    QByteArray columns = "* soft core 5";
+    while (columns.size() < maxLineLength - 2) {
+        columns += " x";
+    }
+    QTest::newRow("thousands of columns") << columns + '\n' << QStringList({five});
+}
+
+void LimitsReaderTest::longLines()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, records);
+    for (const bool dropIn : {false, true}) {
+        QVERIFY(SystemFixture::writeLimitsConf(dropIn ? QByteArray() : content));
+        QVERIFY(SystemFixture::writeLimitsDropIn(QStringLiteral("a.conf"), dropIn ? content : QByteArray()));
+        LimitsParser parser;
+        QString error;
+        QVERIFY2(parser.readLimitsConf(error), qPrintable(error));
+        QCOMPARE(describeFields(parser.fields()), records);
+    }
+}
+
+void LimitsReaderTest::sparseDropIn()
+{
+    // A file of 2.5 GiB that is one hole, but for a line at its start and
+    // two at its end: the hole's zeros make one overlong line, which is
+    // skipped without reading it whole.
+    const qint64 size = qint64(5) << 29;
+    const QByteArray head = "head soft core 1\n";
+    const QByteArray tail = "\ntail soft core 2\n";
+    QVERIFY(SystemFixture::writeLimitsConf("main soft core 1\n"));
+    QVERIFY(SystemFixture::writeLimitsDropIn(QStringLiteral("a.conf"), head));
+    QVERIFY(SystemFixture::writeLimitsDropIn(QStringLiteral("b.conf"), "b soft core 1\n"));
+    const QByteArray path = QFile::encodeName(dropInFixture(QStringLiteral("a.conf")));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    const bool written = ::ftruncate(fd, size) == 0 && ::pwrite(fd, tail.constData(), tail.size(), size) == tail.size();
+    struct stat status;
+    QVERIFY(::fstat(fd, &status) == 0);
+    ::close(fd);
+    QVERIFY(written);
+    QVERIFY2(status.st_blocks * 512 < (1 << 20), "the fixture's file system keeps no sparse files");
+
+    WarningCapture warnings;
     LimitsParser parser;
     QString error;
-    QVERIFY(parser.readLimitsConf(error));
-    QCOMPARE(describeFields(parser.fields()),
-             QStringList({QStringLiteral("*|soft|core|int 0|1"),
-                          QString::fromLatin1(longName) + QStringLiteral("|soft|core|int 3|1"),
-                          QStringLiteral("*|hard|core|int 4|1")}));
+    QVERIFY2(parser.readLimitsConf(error), qPrintable(error));
+    QCOMPARE(domains(parser.fields()), QStringList({QStringLiteral("main"), QStringLiteral("head"), QStringLiteral("tail"), QStringLiteral("b")}));
+    QCOMPARE(warnings.warnings(), QStringList());
+}
+
+void LimitsReaderTest::readErrorFailsTheRead()
+{
+    // Reading /proc/self/mem at its start fails with EIO.
+    QVERIFY(SystemFixture::writeLimitsConf("main soft core 1\n"));
+    QVERIFY(SystemFixture::writeLimitsDropIn(QStringLiteral("a.conf"), "a soft core 1\n"));
+    QVERIFY(linkDropIn(QStringLiteral("/proc/self/mem"), QStringLiteral("m.conf")));
+    QVERIFY(SystemFixture::writeLimitsDropIn(QStringLiteral("z.conf"), "z soft core 1\n"));
+
+    LimitsParser parser;
+    QString error;
+    QVERIFY(!parser.readLimitsConf(error));
+    QCOMPARE(error, QStringLiteral("Unable to read file \"/proc/%1/mem\": Input/output error.").arg(QCoreApplication::applicationPid()));
+    QCOMPARE(domains(parser.fields()), QStringList({QStringLiteral("main"), QStringLiteral("a")}));
 }
 
 void LimitsReaderTest::dropInOrder()
@@ -292,6 +394,106 @@ void LimitsReaderTest::dropInOrder()
     QVERIFY(parser.readLimitsConf(error));
     QCOMPARE(parser.findField(QStringLiteral("*"), QStringLiteral("core")), QVariant(1));
     QCOMPARE(parser.findField(QStringLiteral("*"), QStringLiteral("nofile")), QVariant(3));
+}
+
+void LimitsReaderTest::dropInNamesAsBytes_data()
+{
+    QTest::addColumn<QByteArrayList>("names");
+    QTest::addColumn<QStringList>("order");
+
+    // A name need not be valid UTF-8: the PAM module reads such a file too.
+    QTest::newRow("Latin-1 name") << QByteArrayList({"a.conf", "m\xfcller.conf", "mz.conf"})
+                                  << QStringList({QStringLiteral("a.conf"), QStringLiteral("mz.conf"), QStringLiteral("m\\xfcller.conf")});
+    QTest::newRow("broken sequences")
+        << QByteArrayList({"\xff.conf", "\xc3.conf", "\xed\xa0\x80.conf", "\xc3\xa9.conf", "z\x80"})
+        << QStringList({QStringLiteral("z\\x80"), QStringLiteral("\\xc3.conf"), QStringLiteral("\\xc3\\xa9.conf"), QStringLiteral("\\xed\\xa0\\x80.conf"), QStringLiteral("\\xff.conf")});
+    QTest::newRow("hidden broken name") << QByteArrayList({".\xfc.conf", "a.conf"}) << QStringList({QStringLiteral("a.conf")});
+    // Plain byte order, which is that of the characters' code points, as
+    // the PAM module reads them: a character beyond U+FFFF comes after
+    // U+FF21, not before it as in UTF-16.
+    QTest::newRow("UTF-8 names") << QByteArrayList({"\xf0\x9f\x98\x80.conf", "\xef\xbc\xa1.conf", "\xc3\xa9.conf", "z.conf", "Z.conf"})
+                                 << QStringList({QStringLiteral("Z.conf"),
+                                                 QStringLiteral("z.conf"),
+                                                 QStringLiteral("\\xc3\\xa9.conf"),
+                                                 QStringLiteral("\\xef\\xbc\\xa1.conf"),
+                                                 QStringLiteral("\\xf0\\x9f\\x98\\x80.conf")});
+}
+
+void LimitsReaderTest::dropInNamesAsBytes()
+{
+    QFETCH(QByteArrayList, names);
+    QFETCH(QStringList, order);
+    // Each file's domain is its name, escaped.
+    for (const QByteArray &name : std::as_const(names)) {
+        QString escaped;
+        for (const char c : name) {
+            escaped += uchar(c) < 0x80 ? QString(QLatin1Char(c)) : QStringLiteral("\\x%1").arg(uchar(c), 2, 16, QLatin1Char('0'));
+        }
+        QVERIFY(SystemFixture::writeLimitsDropIn(name, escaped.toLatin1() + " soft core 1\n"));
+    }
+    LimitsParser parser;
+    QString error = QStringLiteral("untouched");
+    QVERIFY(parser.readLimitsConf(error));
+    QCOMPARE(error, QStringLiteral("untouched"));
+    QCOMPARE(domains(parser.fields()), order);
+}
+
+void LimitsReaderTest::unreadableUndecodableName()
+{
+    // The message shows what the name decodes to.
+    QVERIFY(SystemFixture::writeLimitsDropIn(QByteArray("m\xfcller.conf"), "m soft core 1\n"));
+    QCOMPARE(::chmod(QByteArray(QFile::encodeName(dropInFixture(QString())) + "m\xfcller.conf").constData(), 0), 0);
+    LimitsParser parser;
+    QString error;
+    QVERIFY(!parser.readLimitsConf(error));
+    QCOMPARE(error, permissionDenied(dropInDirectory + QStringLiteral("/m\ufffdller.conf")));
+}
+
+void LimitsReaderTest::dropInRemovedWhileReading()
+{
+    // b.conf is listed, then removed while a.conf, which takes a while to
+    // read, is being read: it is left out as if it had never been there.
+    // If the removal comes too late, b.conf was read and we try again.
+    QVERIFY(SystemFixture::writeLimitsConf("main soft core 1\n"));
+    QByteArray slow;
+    for (int i = 0; i < 200000; ++i) {
+        slow += "a b c\n";
+    }
+    QVERIFY(SystemFixture::writeLimitsDropIn(QStringLiteral("a.conf"), slow + "a soft core 1\n"));
+    QVERIFY(SystemFixture::writeLimitsDropIn(QStringLiteral("c.conf"), "c soft core 1\n"));
+    const QByteArray watched = QFile::encodeName(dropInFixture(QStringLiteral("a.conf")));
+    const QByteArray removed = QFile::encodeName(dropInFixture(QStringLiteral("b.conf")));
+
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        QVERIFY(SystemFixture::writeLimitsDropIn(QStringLiteral("b.conf"), "b soft core 1\n"));
+        const int events = ::inotify_init1(IN_CLOEXEC);
+        QVERIFY(events >= 0);
+        QVERIFY(::inotify_add_watch(events, watched.constData(), IN_OPEN) >= 0);
+        std::atomic<bool> unlinked{false};
+        std::thread remover([&] {
+            char buffer[sizeof(inotify_event) + 256];
+            if (::read(events, buffer, sizeof(buffer)) > 0) {
+                unlinked = ::unlink(removed.constData()) == 0;
+            }
+        });
+
+        WarningCapture warnings;
+        LimitsParser parser;
+        QString error = QStringLiteral("untouched");
+        const bool read = parser.readLimitsConf(error);
+        remover.join();
+        ::close(events);
+        QVERIFY(unlinked);
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(error, QStringLiteral("untouched"));
+        QCOMPARE(warnings.warnings(), QStringList());
+        const QStringList found = domains(parser.fields());
+        if (!found.contains(QStringLiteral("b"))) {
+            QCOMPARE(found, QStringList({QStringLiteral("main"), QStringLiteral("a"), QStringLiteral("c")}));
+            return;
+        }
+    }
+    QFAIL("b.conf was never removed before its turn came");
 }
 
 void LimitsReaderTest::dropInLinks()

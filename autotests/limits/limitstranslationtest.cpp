@@ -14,12 +14,15 @@
 #include <KLocalizedString>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
 
 #include <clocale>
 #include <string>
+
+#include <unistd.h>
 
 namespace
 {
@@ -173,6 +176,13 @@ void LimitsTranslationTest::errorText()
     QString error;
     QVERIFY(!parser.readLimitsConf(error));
     QCOMPARE(error, xx(QStringLiteral("Unable to open file \"/etc/security/limits.conf\": Permission denied.")));
+
+    // Reading /proc/self/mem at its start fails with EIO.
+    QVERIFY(SystemFixture::reset());
+    const QByteArray link = QFile::encodeName(SystemFixture::path(SystemFixture::LimitsDropIns) + QStringLiteral("/mem.conf"));
+    QCOMPARE(::symlink("/proc/self/mem", link.constData()), 0);
+    QVERIFY(!parser.readLimitsConf(error));
+    QCOMPARE(error, xx(QStringLiteral("Unable to read file \"/proc/%1/mem\": Input/output error.").arg(QCoreApplication::applicationPid())));
     QVERIFY(SystemFixture::reset());
 }
 

@@ -7,6 +7,7 @@
 #define KELMOUSERSQT_RECORDTESTHELPERS_H
 
 #include <KelmoUsersQt/groupinfo.h>
+#include <KelmoUsersQt/userinfo.h>
 
 #include "systemfixture.h"
 #include "testdata.h"
@@ -81,6 +82,42 @@ QStringList recordNames(const QList<Record> &records)
         names.append(record.name());
     }
     return names;
+}
+
+/// Every field of @p group on one line.
+inline QString describe(const GroupInfo &group)
+{
+    return QStringLiteral("%1:%2:[%3]").arg(group.name()).arg(group.gid()).arg(group.users().join(QLatin1Char(',')));
+}
+
+/**
+ * Every field of @p user on one line, so that one comparison of two lists
+ * shows the first record that differs and how.
+ */
+inline QString describe(const UserInfo &user)
+{
+    QStringList groups;
+    for (const GroupInfo &group : user.groups()) {
+        groups.append(describe(group));
+    }
+    return QStringLiteral("%1 uid %2 gid %3 gecos '%4' home '%5' shell '%6' admin %7 primary %8 groups %9")
+        .arg(user.name())
+        .arg(user.uid())
+        .arg(user.gid())
+        .arg(user.gecos(), user.home(), user.shell())
+        .arg(user.isKelmoAdmin())
+        .arg(describe(user.primaryGroup()), groups.join(QLatin1Char(' ')));
+}
+
+/// describe() of each record, in their order.
+template<typename Record>
+QStringList describe(const QList<Record> &records)
+{
+    QStringList lines;
+    for (const Record &record : records) {
+        lines.append(describe(record));
+    }
+    return lines;
 }
 
 /// The groups "j01" to "j20" of the fixture, which all list the account "joiner".

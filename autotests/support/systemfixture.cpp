@@ -176,12 +176,12 @@ bool refuseUnlessActive(const char *what)
 
 // Splits a path below a fixture directory into its components, refusing
 // anything that could lead out of it.
-bool splitRelativePath(const QString &relativePath, QByteArrayList *components)
+bool splitRelativePath(const QByteArray &relativePath, QByteArrayList *components)
 {
-    if (relativePath.startsWith(QLatin1Char('/'))) {
+    if (relativePath.startsWith('/') || relativePath.contains('\0')) {
         return false;
     }
-    const QByteArrayList parts = QFile::encodeName(relativePath).split('/');
+    const QByteArrayList parts = relativePath.split('/');
     for (const QByteArray &part : parts) {
         if (part == "..") {
             return false;
@@ -221,15 +221,15 @@ FileDescriptor openParentDirectory(SystemFixture::Directory directory, const QBy
     return fd;
 }
 
-bool writeBelow(SystemFixture::Directory directory, const QString &relativePath, const QByteArray &content)
+bool writeBelow(SystemFixture::Directory directory, const QByteArray &relativePath, const QByteArray &content)
 {
     if (refuseUnlessActive("write a file")) {
         return false;
     }
-    const QString shownPath = SystemFixture::path(directory) + QLatin1Char('/') + relativePath;
+    const QString shownPath = SystemFixture::path(directory) + QLatin1Char('/') + QFile::decodeName(relativePath);
     QByteArrayList components;
     if (!splitRelativePath(relativePath, &components)) {
-        qWarning().noquote() << QStringLiteral("SystemFixture: %1 is not a path inside %2").arg(relativePath, SystemFixture::path(directory));
+        qWarning().noquote() << QStringLiteral("SystemFixture: %1 is not a path inside %2").arg(QFile::decodeName(relativePath), SystemFixture::path(directory));
         return false;
     }
     FileDescriptor parent = openParentDirectory(directory, components, shownPath);
@@ -460,6 +460,11 @@ bool SystemFixture::writeLimitsConf(const QByteArray &content)
 
 bool SystemFixture::writeLimitsDropIn(const QString &relativePath, const QByteArray &content)
 {
+    return writeBelow(LimitsDropIns, QFile::encodeName(relativePath), content);
+}
+
+bool SystemFixture::writeLimitsDropIn(const QByteArray &relativePath, const QByteArray &content)
+{
     return writeBelow(LimitsDropIns, relativePath, content);
 }
 
@@ -470,7 +475,7 @@ bool SystemFixture::clearLimitsDropIns()
 
 bool SystemFixture::writeFace(const QString &relativePath, const QByteArray &content)
 {
-    return writeBelow(Faces, relativePath, content);
+    return writeBelow(Faces, QFile::encodeName(relativePath), content);
 }
 
 bool SystemFixture::clearFaces()

@@ -71,6 +71,9 @@ public:
     /// Writes a file below limits.d, making missing subdirectories.
     /// @p relativePath must stay inside limits.d and may not pass a symlink.
     static bool writeLimitsDropIn(const QString &relativePath, const QByteArray &content);
+    /// The same with @p relativePath in the file system's own bytes, for
+    /// names that are no text in the locale's encoding.
+    static bool writeLimitsDropIn(const QByteArray &relativePath, const QByteArray &content);
     /// Removes everything below limits.d, keeping limits.d itself.
     static bool clearLimitsDropIns();
 

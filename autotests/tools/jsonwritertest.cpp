@@ -22,6 +22,7 @@ private Q_SLOTS:
     void numbersKeepEveryDigit_data();
     void numbersKeepEveryDigit();
     void nestingAndCommas();
+    void oneLine();
 };
 
 void JsonWriterTest::strings_data()
@@ -149,6 +150,36 @@ void JsonWriterTest::nestingAndCommas()
     const QJsonDocument document = QJsonDocument::fromJson(writer.document(), &error);
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
     QCOMPARE(document.object().value(QStringLiteral("list")).toArray().size(), 3);
+}
+
+void JsonWriterTest::oneLine()
+{
+    // What a one-line object holds stays on its line, also an object of
+    // lines inside it.
+    JsonWriter writer;
+    writer.beginObject();
+    writer.key(QStringLiteral("nofile"));
+    writer.beginObject(JsonWriter::OneLine);
+    writer.key(QStringLiteral("soft"));
+    writer.number(quint64(1024));
+    writer.key(QStringLiteral("inner"));
+    writer.beginArray();
+    writer.null();
+    writer.string(QStringLiteral("x"));
+    writer.endArray();
+    writer.key(QStringLiteral("empty"));
+    writer.beginObject();
+    writer.endObject();
+    writer.endObject();
+    writer.key(QStringLiteral("after"));
+    writer.boolean(true);
+    writer.endObject();
+
+    QCOMPARE(writer.document(),
+             QByteArray("{\n"
+                        "  \"nofile\": {\"soft\": 1024, \"inner\": [null, \"x\"], \"empty\": {}},\n"
+                        "  \"after\": true\n"
+                        "}\n"));
 }
 
 QTEST_GUILESS_MAIN(JsonWriterTest)

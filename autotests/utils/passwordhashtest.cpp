@@ -193,13 +193,26 @@ void PasswordHashTest::failedHashIsEmpty_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("hashed");
 
-    // Both hash functions refuse passwords of 512 bytes and more: libxcrypt
-    // with the failure token "*0", libgost with null.
+    const QChar nul(QChar::Null);
+    const QChar high(0xd800);
+    const QChar low(0xdc00);
     for (bool gostScheme : {false, true}) {
         const QByteArray scheme = gostScheme ? "GOST, " : "SHA-512, ";
+        // Both hash functions refuse passwords of 512 bytes and more:
+        // libxcrypt with the failure token "*0", libgost with null.
         QTest::newRow(QByteArray(scheme + "511 bytes").constData()) << gostScheme << QString(511, QLatin1Char('p')) << true;
         QTest::newRow(QByteArray(scheme + "512 bytes").constData()) << gostScheme << QString(512, QLatin1Char('p')) << false;
         QTest::newRow(QByteArray(scheme + "256 characters, 512 bytes").constData()) << gostScheme << QString(256, QChar(0x00e9)) << false;
+        // Passed on as a C string, these would lose what follows the U+0000,
+        // or have "?" for the surrogate, and be unlocked by "", "pass" or "?".
+        QTest::newRow(QByteArray(scheme + "U+0000 first").constData()) << gostScheme << (QString(nul) + QStringLiteral("secret")) << false;
+        QTest::newRow(QByteArray(scheme + "U+0000 inside").constData())
+            << gostScheme << (QStringLiteral("pass") + nul + QStringLiteral("word")) << false;
+        QTest::newRow(QByteArray(scheme + "U+0000 alone").constData()) << gostScheme << QString(nul) << false;
+        QTest::newRow(QByteArray(scheme + "lone high surrogate").constData()) << gostScheme << QString(high) << false;
+        QTest::newRow(QByteArray(scheme + "lone low surrogate at the end").constData()) << gostScheme << (QStringLiteral("secret") + low) << false;
+        QTest::newRow(QByteArray(scheme + "surrogates in the wrong order").constData()) << gostScheme << (QString(low) + high) << false;
+        QTest::newRow(QByteArray(scheme + "surrogate pair").constData()) << gostScheme << QStringLiteral("\U0001D11E") << true;
     }
 }
 

@@ -16,21 +16,19 @@ class UserListModel;
  * Builds the account and group models away from the GUI thread, so that a
  * window over ten thousand accounts keeps painting while they load.
  *
- * The account lookups of the library use libc's non-reentrant passwd and
- * group functions, whose results live in shared buffers: while the worker
- * enumerates, nothing else in the process may look an account up. Both
- * models are therefore built one after the other on a single worker thread
+ * Both models are built one after the other on a single worker thread
  * (their constructors read every account and group), then handed over to
  * the thread that called start(). Reading only the records there would not
- * help: a model's constructor reads them all again. Only after loaded() may
- * views be attached: a view asks the models' flags(), which may call
- * getpwnam().
+ * help: a model's constructor reads them all again. The library's account
+ * lookups may run on several threads at once, so the GUI thread may look
+ * accounts up meanwhile (UserInfo::getUser() and the like); but a model
+ * belongs to the worker until loaded(), and only then may views be attached
+ * to it.
  *
  * The models' constructors also look icons up by theme name, in a cache of
  * Qt's that is not guarded. start() fills it with those icons first, and the
- * caller keeps the GUI thread away from account lookups and from
- * QIcon::fromTheme() until loaded() arrives; MainWindow shows nothing but a
- * "Loading…" page meanwhile.
+ * caller keeps the GUI thread away from QIcon::fromTheme() until loaded()
+ * arrives; MainWindow shows nothing but a "Loading…" page meanwhile.
  */
 class AccountLoader : public QObject
 {

@@ -36,8 +36,8 @@ public:
     ~GroupsTab() override;
 
     /**
-     * Shows the rows of @p model, which the tab takes over. Call once, and
-     * only when no other thread looks accounts up.
+     * Shows the rows of @p model, which the tab takes over. Call once, with a
+     * model of this thread.
      */
     void setModel(GroupListModel *model);
 

@@ -42,10 +42,10 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_loader, &AccountLoader::loaded, this, &MainWindow::showModels);
 
     // Every widget is built before the loader starts, and the page shown
-    // while it runs has no icons and no account in it: see AccountLoader.
-    // Even the tabs that need no account stay hidden: the file dialog of the
-    // picture tab is the platform's, and nothing promises that it leaves
-    // libc's account functions alone.
+    // while it runs has no icons in it: see AccountLoader. Even the tabs
+    // that need no account stay hidden: the file dialog of the picture tab
+    // is the platform's, and nothing promises that it leaves Qt's icon
+    // cache alone.
     ui->stackedWidget->setCurrentWidget(ui->loadingPage);
     m_loadTimer.start();
     m_loader->start();
@@ -109,8 +109,8 @@ void MainWindow::addTabs()
 void MainWindow::showModels(UserListModel *users, GroupListModel *groups)
 {
     const qint64 elapsed = m_loadTimer.elapsed();
-    // The worker has ended: from here on, the GUI thread alone looks
-    // accounts up, and views may ask the models' flags().
+    // The worker has ended and the models are this thread's: views may
+    // show them now.
     m_usersTab->setModel(users);
     m_groupsTab->setModel(groups);
     ui->stackedWidget->setCurrentWidget(ui->tabsPage);

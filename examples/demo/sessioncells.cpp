@@ -23,8 +23,19 @@ bool isResourceItem(const QString &item)
     return SessionLimits::resourceItems().contains(item);
 }
 
-// The session-wide item behind a catalogue item; an invalid value for a
-// login item of the other kind and for a resource item.
+// The login limit is either maxlogins or maxsyslogins, by the kind of the
+// line that set it: the other item has no session value.
+bool isSettingItem(const SessionLimits &limits, const QString &item)
+{
+    static const QStringList items = {QStringLiteral("priority"), QStringLiteral("nonewprivs"), QStringLiteral("chroot")};
+    if (items.contains(item)) {
+        return true;
+    }
+    const bool perUser = item == QLatin1String("maxlogins");
+    return (perUser || item == QLatin1String("maxsyslogins")) && limits.loginsCountedPerUser() == perUser;
+}
+
+// The session-wide item behind a catalogue item, which isSettingItem() is.
 SessionLimits::Setting setting(const SessionLimits &limits, const QString &item)
 {
     if (item == QLatin1String("priority")) {
@@ -36,27 +47,18 @@ SessionLimits::Setting setting(const SessionLimits &limits, const QString &item)
     if (item == QLatin1String("chroot")) {
         return limits.chroot();
     }
-    const bool perUser = item == QLatin1String("maxlogins");
-    if ((perUser || item == QLatin1String("maxsyslogins")) && limits.loginsCountedPerUser() == perUser) {
-        return limits.loginLimit();
-    }
-    return SessionLimits::Setting();
-}
-
-bool isSettingItem(const QString &item)
-{
-    static const QStringList items = {QStringLiteral("priority"),
-                                      QStringLiteral("nonewprivs"),
-                                      QStringLiteral("chroot"),
-                                      QStringLiteral("maxlogins"),
-                                      QStringLiteral("maxsyslogins")};
-    return items.contains(item);
+    return limits.loginLimit();
 }
 
 QString numberText(quint64 number, const QString &item)
 {
     const quint64 intMax = quint64(std::numeric_limits<int>::max());
     switch (LimitsParser::valueType(item)) {
+    case LimitsParser::Bytes:
+        if (number <= intMax) {
+            return LimitsParser::valueToString(int(number), item);
+        }
+        return i18nc("@item:intable limit value in bytes", "%1 bytes", QString::number(number));
     case LimitsParser::Kilobytes:
         if (number % bytesPerKilobyte == 0 && number / bytesPerKilobyte <= intMax) {
             return LimitsParser::valueToString(int(number / bytesPerKilobyte), item);
@@ -156,7 +158,7 @@ SessionCells::Cell SessionCells::soft(const SessionLimits &limits, const QString
     if (isResourceItem(item)) {
         return cellOf(limits.soft(item), item);
     }
-    if (isSettingItem(item)) {
+    if (isSettingItem(limits, item)) {
         const SessionLimits::Setting value = setting(limits, item);
         return {settingText(value, item), sourceText(value.source), value.source.kind == SessionLimits::Source::Line};
     }
@@ -170,10 +172,10 @@ SessionCells::Cell SessionCells::hard(const SessionLimits &limits, const QString
 
 bool SessionCells::disagrees(const SessionLimits &limits, const QString &item, const QVariant &configured)
 {
-    if (!limits.isValid() || !(isResourceItem(item) || isSettingItem(item))) {
+    if (!limits.isValid() || !(isResourceItem(item) || isSettingItem(limits, item))) {
         return false;
     }
-    if (isSettingItem(item)) {
+    if (isSettingItem(limits, item)) {
         const SessionLimits::Setting value = setting(limits, item);
         const bool fromLine = value.source.kind == SessionLimits::Source::Line;
         return configured.isValid() ? !settingMatches(value, item, configured) : fromLine;

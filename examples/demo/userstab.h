@@ -36,9 +36,8 @@ public:
     ~UsersTab() override;
 
     /**
-     * Shows the rows of @p model, which the tab takes over. Call once, and
-     * only when no other thread looks accounts up: the view asks the
-     * model's flags(), which may call libc's passwd functions.
+     * Shows the rows of @p model, which the tab takes over. Call once, with a
+     * model of this thread.
      */
     void setModel(UserListModel *model);
 

@@ -26,8 +26,15 @@ struct group;
  * order, each name kept once at its first position.
  *
  * A record is a snapshot: it changes only through assignment or reload().
- * All lookups use libc's non-reentrant group and passwd functions and belong
- * on one thread. Failures are reported through qWarning() and an empty record.
+ * Failures are reported through qWarning() and an empty record.
+ *
+ * The lookups use libc's reentrant group and passwd functions (getgrnam_r(),
+ * fgetgrent_r() and the like), each with storage of its own, and leave the
+ * shared entries of the non-reentrant ones alone. So they may run on several
+ * threads at once, and beside UserInfo's: a tool may list every group on a
+ * worker thread while its GUI thread looks single groups up. A record itself
+ * is an ordinary value: it may be read on several threads, but not changed
+ * on one while another uses it.
  */
 class KELMOUSERSQT_EXPORT GroupInfo
 {

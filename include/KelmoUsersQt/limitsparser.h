@@ -100,10 +100,12 @@ public:
 
     /**
      * Reads "/etc/security/limits.conf", then the files of
-     * "/etc/security/limits.d" in plain character order of their names,
-     * replacing every line held so far. Hidden files, directories and
-     * anything that is neither a regular file nor a link to one are passed
-     * over; a missing or unreadable directory adds nothing.
+     * "/etc/security/limits.d" in plain byte order of their names (whatever
+     * the bytes, valid text or not), replacing every line held so far.
+     * Hidden files, directories and anything that is neither a regular file
+     * nor a link to one are passed over; a missing or unreadable directory
+     * adds nothing, and a file that is gone by the time its turn comes
+     * (removed since the directory was listed) is passed over too.
      *
      * Columns are separated by spaces only. Lines whose first non-blank
      * character is "#" and lines of fewer than four columns are skipped;
@@ -111,13 +113,17 @@ public:
      * "infinity" is read as -1, one that starts with "/" as a path, anything
      * else as a decimal number (0 when it is none).
      *
-     * Reading stops at the first file that cannot be opened; the lines read
-     * before it are kept.
+     * A line of more than 65536 bytes (64 KiB, its line feed not counted)
+     * is no limit line: it is skipped like any other malformed line, without
+     * being held in memory.
+     *
+     * Reading stops at the first file that cannot be opened or read to its
+     * end; the lines of the files before it are kept, none of its own.
      *
      * @param error receives the translated reason when a file cannot be
-     *              opened, naming a drop-in file by its canonical path; it is
-     *              left alone otherwise
-     * @return @c true when every file was opened and read
+     *              opened or read, naming a drop-in file by its canonical
+     *              path (links resolved); it is left alone otherwise
+     * @return @c true when every file was read to its end
      */
     bool readLimitsConf(QString &error);
 

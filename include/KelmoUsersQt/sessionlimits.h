@@ -242,7 +242,7 @@ public:
     /// @return the rule set the answer follows
     RuleSet ruleSet() const;
 
-    /// @return the name of the account the answer is for
+    /// @return the name of the account the answer is for, as UserInfo::name() has it
     QString userName() const;
 
     /// @return the UID of the account the answer is for

@@ -28,6 +28,22 @@ class UserIconDialog;
  * OK stays disabled until a picture has been chosen. The dialog writes
  * nothing: after it has been accepted, the tool reads selectedPixmap() and
  * scales, masks and stores the picture itself.
+ *
+ * A picture may take at most 256 MiB decoded, at four bytes a pixel (eight
+ * for 16 bits a channel): up to 64 megapixels (67108864 pixels, e.g.
+ * 9504 x 7061), enough for the 50 and 61 megapixel photos of today's phones
+ * and full-frame cameras, but not for 100 megapixel medium-format ones. That
+ * is also the most Qt 6 decodes by default (QImageReader::allocationLimit()),
+ * so the dialog takes the same pictures with Qt 5 and Qt 6. The size is read
+ * from the picture's header before anything is decoded; a larger picture,
+ * or one whose format gives no size before decoding, is taken as
+ * unreadable, as a broken file is, with a warning naming its size. This
+ * holds for files, the clipboard and setPixmap() alike, so that a file of a
+ * few hundred bytes that claims 60000 x 60000 pixels cannot take gigabytes.
+ *
+ * Only regular files, or links to them, are read: a FIFO, a device or a
+ * directory chosen in the file dialog is an unreadable picture too, and is
+ * never opened (opening a FIFO would wait for a writer for good).
  */
 class KELMOUSERSQT_EXPORT UserIconDialog : public QDialog
 {
@@ -46,7 +62,8 @@ public:
 
     /**
      * Shows @p pixmap as the picture to crop, with its largest centred
-     * square selected, and enables OK (even for a null pixmap).
+     * square selected, and enables OK (even for a null pixmap). A pixmap
+     * above the size bound above leaves the preview empty, as a null one.
      */
     void setPixmap(const QPixmap &pixmap);
 

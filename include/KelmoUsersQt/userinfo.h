@@ -24,9 +24,15 @@ struct passwd;
  * "kelmo-admin".
  *
  * The GECOS field is decoded as UTF-8, every other text as Latin-1. A record
- * is a snapshot: it changes only through assignment or reload(). All lookups
- * use libc's non-reentrant passwd and group functions and belong on one
- * thread.
+ * is a snapshot: it changes only through assignment or reload().
+ *
+ * The lookups use libc's reentrant passwd and group functions (getpwnam_r(),
+ * fgetpwent_r() and the like) and getgrouplist(), each with storage of its
+ * own, and leave the shared entries of the non-reentrant ones alone. So they
+ * may run on several threads at once, and beside GroupInfo's: a tool may
+ * list every account on a worker thread while its GUI thread looks single
+ * accounts up. A record itself is an ordinary value: it may be read on
+ * several threads, but not changed on one while another uses it.
  */
 class KELMOUSERSQT_EXPORT UserInfo
 {

@@ -72,12 +72,18 @@ public:
      * libgost.so.2, which is loaded on its first use; where it cannot be
      * loaded, a single warning is logged and every GOST hash fails.
      *
+     * A password that contains U+0000 or is not valid UTF-16 (a surrogate
+     * without its other half) is refused with the empty string, with either
+     * scheme: the hash functions would see only the text before the U+0000,
+     * or a "?" for the surrogate, and the hash would be that of another
+     * password.
+     *
      * @param password the plain-text password, passed to the hash as UTF-8
      * @param gost @c true for the GOST scheme ("$gost12512hash$", from
      *             libgost.so.2), @c false for SHA-512 crypt ("$6$")
      * @return the crypt string (setting followed by the hash), or an empty
      *         string when hashing failed, for example for a password of
-     *         512 bytes or more
+     *         512 bytes or more, or one that is refused as above
      */
     static QString saltPassword(const QString &password, bool gost);
 

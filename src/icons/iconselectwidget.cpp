@@ -4,8 +4,8 @@
 */
 
 #include "iconselectwidget.h"
+#include "picturereader.h"
 
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -105,7 +105,7 @@ IconSelectWidget::~IconSelectWidget() = default;
 
 void IconSelectWidget::setImage(const QImage &image)
 {
-    m_image = image;
+    m_image = PictureReader::accepted(image, "the picture handed in");
     m_scaledImage = QPixmap();
     m_selection = QRect();
     // A drag holds on to the old picture's geometry; carried over, it would
@@ -126,11 +126,7 @@ void IconSelectWidget::setImage(const QImage &image)
 
 void IconSelectWidget::loadImage(const QString &fileName)
 {
-    // Phone cameras store the picture as the sensor saw it and say in EXIF
-    // how to turn it upright.
-    QImageReader reader(fileName);
-    reader.setAutoTransform(true);
-    setImage(reader.read());
+    setImage(PictureReader::readFile(fileName));
 }
 
 QPixmap IconSelectWidget::selectedPixmap() const

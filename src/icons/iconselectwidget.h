@@ -35,14 +35,16 @@ public:
 
     /**
      * Makes @p image the picture and selects its largest centred square.
-     * A null image leaves the widget empty.
+     * A null image leaves the widget empty, and so does one above the bound
+     * of PictureReader.
      */
     void setImage(const QImage &image);
 
     /**
      * Reads @p fileName (format guessed from the content) as setImage()
      * would take it, upright as its EXIF orientation says. An unreadable
-     * file leaves the widget empty.
+     * file leaves the widget empty, and so do a picture above the bound of
+     * PictureReader and anything but a regular file.
      */
     void loadImage(const QString &fileName);
 

@@ -7,6 +7,7 @@
 #include <KelmoUsersQt/userutils.h>
 
 #include "iconselectwidget.h"
+#include "picturereader.h"
 #include "ui_usericondialog.h"
 
 #include <KLocalizedString>
@@ -100,7 +101,7 @@ void UserIconDialog::on_clipboardButton_clicked()
     if (!mimeData || !mimeData->hasImage()) {
         return;
     }
-    m_iconWidget->setImage(clipboard->image(QClipboard::Clipboard));
+    m_iconWidget->setImage(PictureReader::readMimeData(mimeData));
     enableOk();
 }
 

@@ -97,7 +97,7 @@ void PamLimitsSession::run(SessionLimitsPrivate &result)
     m_result = &result;
     result.valid = true;
     result.ruleSet = m_options.ruleSet;
-    result.userName = QString::fromUtf8(m_account.name);
+    result.userName = QString::fromLatin1(m_account.name);
     result.uid = m_account.uid;
 
     startFromInherited();

@@ -48,7 +48,8 @@ SessionLimits SessionLimits::forUser(const UserInfo &user, const Options &option
         return limits;
     }
     PamAccount account;
-    account.name = user.name().toUtf8();
+    // UserInfo holds the bytes of /etc/passwd one character each.
+    account.name = user.name().toLatin1();
     account.uid = user.uid();
     account.gid = user.gid();
     PamLimitsSession(options, account, geteuid() == 0).run(*limits.d);

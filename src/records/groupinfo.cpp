@@ -5,13 +5,11 @@
 
 #include <KelmoUsersQt/groupinfo.h>
 
+#include "accountentry.h"
+#include "accountfile.h"
 #include "lookupsnapshot.h"
 
 #include <QtGlobal>
-
-#include <grp.h>
-#include <pwd.h>
-#include <stdio.h>
 
 namespace
 {
@@ -59,8 +57,8 @@ bool GroupInfo::isPrimaryOf(const QString &userName) const
     if (isEmpty()) {
         return false;
     }
-    const passwd *entry = getpwnam(userName.toLatin1().constData());
-    return entry && entry->pw_gid == m_gid;
+    const AccountEntry<passwd> account(userName.toLatin1());
+    return account.get() && account.get()->pw_gid == m_gid;
 }
 
 bool GroupInfo::operator==(const GroupInfo &other) const
@@ -115,15 +113,15 @@ GroupInfo GroupInfo::getGroup(const QString &name)
         }
     }
 
-    group *entry = getgrnam(name.toLatin1().constData());
-    if (!entry) {
+    const AccountEntry<group> entry(name.toLatin1());
+    if (!entry.get()) {
         warnNoGroupNamed(name);
         if (snapshot) {
             snapshot->rememberGroupNamed(name, std::nullopt);
         }
         return GroupInfo();
     }
-    GroupInfo record = getGroup(entry);
+    GroupInfo record = getGroup(entry.get());
     record.addPrimaryMembers(getPrimaryGroups());
     // Without the primary-group table the record lacks its primary members,
     // and the next lookup must try "/etc/passwd" (and warn) again.
@@ -135,12 +133,12 @@ GroupInfo GroupInfo::getGroup(const QString &name)
 
 GroupInfo GroupInfo::getGroup(unsigned int gid)
 {
-    group *entry = getgrgid(gid);
-    if (!entry) {
+    const AccountEntry<group> entry(gid);
+    if (!entry.get()) {
         qWarning("GroupInfo: unable to find group entry by gid: %u", gid);
         return GroupInfo();
     }
-    GroupInfo record = getGroup(entry);
+    GroupInfo record = getGroup(entry.get());
     record.addPrimaryMembers(getPrimaryGroups());
     return record;
 }
@@ -148,18 +146,17 @@ GroupInfo GroupInfo::getGroup(unsigned int gid)
 QList<GroupInfo> GroupInfo::getGroups()
 {
     QList<GroupInfo> groups;
-    FILE *file = fopen(groupPath, "r");
-    if (!file) {
+    AccountFile<group> file(groupPath);
+    if (!file.isOpen()) {
         qWarning("GroupInfo: unable to open %s", groupPath);
         return groups;
     }
     const QHash<unsigned int, QStringList> primaryGroups = getPrimaryGroups();
-    while (group *entry = fgetgrent(file)) {
+    while (group *entry = file.next()) {
         GroupInfo record = getGroup(entry);
         record.addPrimaryMembers(primaryGroups);
         groups.append(record);
     }
-    fclose(file);
     return groups;
 }
 
@@ -171,15 +168,14 @@ QHash<unsigned int, QStringList> GroupInfo::getPrimaryGroups()
     }
 
     QHash<unsigned int, QStringList> primaryGroups;
-    FILE *file = fopen(passwdPath, "r");
-    if (!file) {
+    AccountFile<passwd> file(passwdPath);
+    if (!file.isOpen()) {
         qWarning("GroupInfo: unable to open %s", passwdPath);
         return primaryGroups;
     }
-    while (const passwd *entry = fgetpwent(file)) {
+    while (const passwd *entry = file.next()) {
         primaryGroups[entry->pw_gid].append(QString::fromLatin1(entry->pw_name));
     }
-    fclose(file);
     if (snapshot) {
         snapshot->rememberPrimaryGroups(primaryGroups);
     }

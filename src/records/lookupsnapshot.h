@@ -39,8 +39,9 @@
  *
  * The snapshot is a scope: it is the current one from construction to
  * destruction, and snapshots nest (the innermost is current). Nothing
- * survives it, so separate enumerations read the databases anew. Like the
- * libc functions behind it, it belongs to one thread.
+ * survives it, so separate enumerations read the databases anew. It belongs
+ * to the thread that made it: the lookups of other threads, which may run
+ * meanwhile, neither see it nor are answered from it.
  */
 class LookupSnapshot
 {

@@ -5,13 +5,12 @@
 
 #include <KelmoUsersQt/userinfo.h>
 
+#include "accountentry.h"
+#include "accountfile.h"
 #include "lookupsnapshot.h"
 
 #include <QtGlobal>
 
-#include <grp.h>
-#include <pwd.h>
-#include <stdio.h>
 #include <stdlib.h>
 
 #include <optional>
@@ -31,10 +30,10 @@ std::optional<QString> groupNameOf(gid_t gid)
             return *known;
         }
     }
-    const group *entry = getgrgid(gid);
+    const AccountEntry<group> entry(gid);
     std::optional<QString> name;
-    if (entry) {
-        name = QString::fromLatin1(entry->gr_name);
+    if (entry.get()) {
+        name = QString::fromLatin1(entry.get()->gr_name);
     }
     if (snapshot) {
         snapshot->rememberGroupNameOf(gid, name);
@@ -117,11 +116,11 @@ QStringList UserInfo::groupNames() const
 
 void UserInfo::reload()
 {
-    passwd *entry = getpwnam(m_name.toLatin1().constData());
+    const AccountEntry<passwd> entry(m_name.toLatin1());
     // An account that has gone keeps its last known record: nothing may be
     // read from an entry that does not exist.
-    if (entry) {
-        readEntry(entry);
+    if (entry.get()) {
+        readEntry(entry.get());
     }
 }
 
@@ -135,8 +134,9 @@ void UserInfo::readEntry(passwd *entry)
     m_shell = QString::fromLatin1(entry->pw_shell);
     m_groups = getUserGroups(entry);
 
-    // The lookups below walk "/etc/passwd" with fgetpwent(), which may reuse
-    // the buffer behind the entry; it is not read from here on.
+    // The entry may come from the caller's own fgetpwent() or getpwent()
+    // walk, whose buffer libc reuses, and the caller may go on with the walk
+    // before the lookups below end; it is not read from here on.
     m_primaryGroup = GroupInfo::getGroup(primaryGroupName);
     const GroupInfo adminGroup = GroupInfo::getGroup(QString::fromLatin1(adminGroupName));
     m_kelmoAdmin = !adminGroup.isEmpty() && m_groups.contains(adminGroup);
@@ -154,21 +154,21 @@ UserInfo UserInfo::getUser(passwd *entry)
 
 UserInfo UserInfo::getUser(const QString &name)
 {
-    passwd *entry = getpwnam(name.toLatin1().constData());
-    return entry ? getUser(entry) : UserInfo();
+    const AccountEntry<passwd> entry(name.toLatin1());
+    return getUser(entry.get());
 }
 
 UserInfo UserInfo::getUser(unsigned int uid)
 {
-    passwd *entry = getpwuid(uid);
-    return entry ? getUser(entry) : UserInfo();
+    const AccountEntry<passwd> entry(uid);
+    return getUser(entry.get());
 }
 
 QList<UserInfo> UserInfo::getUsers()
 {
     QList<UserInfo> users;
-    FILE *file = fopen(passwdPath, "r");
-    if (!file) {
+    AccountFile<passwd> file(passwdPath);
+    if (!file.isOpen()) {
         qWarning("UserInfo: unable to open %s", passwdPath);
         return users;
     }
@@ -176,10 +176,9 @@ QList<UserInfo> UserInfo::getUsers()
     // built once, from one read of the primary-group table, and every record
     // shares its member list.
     LookupSnapshot snapshot;
-    while (passwd *entry = fgetpwent(file)) {
+    while (passwd *entry = file.next()) {
         users.append(getUser(entry));
     }
-    fclose(file);
     return users;
 }
 

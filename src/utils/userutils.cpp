@@ -102,6 +102,15 @@ QString hashResult(const char *result)
     }
     return QString::fromUtf8(result);
 }
+
+// The hash functions take the password as a C string, which ends at the
+// first NUL, and toUtf8() turns a lone surrogate into "?": hashing either
+// would store the hash of another, weaker password than the one typed, which
+// would then unlock the account. A line edit accepts a pasted U+0000.
+bool isHashable(const QString &password)
+{
+    return !password.contains(QChar(QChar::Null)) && password.isValidUtf16();
+}
 }
 
 QRegularExpressionValidator *UserUtils::createUserNameValidator(QObject *parent)
@@ -134,6 +143,9 @@ char UserUtils::saltCharacter()
 
 QString UserUtils::saltPassword(const QString &password, bool gost)
 {
+    if (!isHashable(password)) {
+        return QString();
+    }
     QString setting = QLatin1String(gost ? gostPrefix : sha512Prefix);
     for (int i = 0; i < saltLength; ++i) {
         setting += QLatin1Char(saltCharacter());

@@ -69,9 +69,9 @@ void appendEscaped(QByteArray &out, char32_t code)
 
 JsonWriter::JsonWriter() = default;
 
-void JsonWriter::beginObject()
+void JsonWriter::beginObject(Layout layout)
 {
-    open('{');
+    open('{', layout);
 }
 
 void JsonWriter::endObject()
@@ -79,9 +79,9 @@ void JsonWriter::endObject()
     close('}');
 }
 
-void JsonWriter::beginArray()
+void JsonWriter::beginArray(Layout layout)
 {
-    open('[');
+    open('[', layout);
 }
 
 void JsonWriter::endArray()
@@ -129,7 +129,7 @@ void JsonWriter::null()
 
 QByteArray JsonWriter::document() const
 {
-    return m_filled.isEmpty() && !m_document.isEmpty() ? m_document + '\n' : m_document;
+    return m_levels.isEmpty() && !m_document.isEmpty() ? m_document + '\n' : m_document;
 }
 
 QByteArray JsonWriter::quoted(const QString &text)
@@ -154,40 +154,48 @@ QByteArray JsonWriter::quoted(const QString &text)
 }
 
 // A value right after its key stays on the key's line; any other starts a
-// line of its own, after a comma if the object or array holds one already.
+// line of its own (or, on one line, follows a space), after a comma if the
+// object or array holds one already.
 void JsonWriter::beginValue()
 {
     if (m_afterKey) {
         m_afterKey = false;
         return;
     }
-    if (m_filled.isEmpty()) {
+    if (m_levels.isEmpty()) {
         return;
     }
-    if (m_filled.last()) {
+    Level &level = m_levels.last();
+    if (level.filled) {
         m_document.append(',');
+        if (level.oneLine) {
+            m_document.append(' ');
+        }
     }
-    m_filled.last() = true;
-    newLine();
+    level.filled = true;
+    if (!level.oneLine) {
+        newLine();
+    }
 }
 
 void JsonWriter::newLine()
 {
     m_document.append('\n');
-    m_document.append(QByteArray(m_filled.size() * indentWidth, ' '));
+    m_document.append(QByteArray(m_levels.size() * indentWidth, ' '));
 }
 
-void JsonWriter::open(char bracket)
+void JsonWriter::open(char bracket, Layout layout)
 {
     beginValue();
     m_document.append(bracket);
-    m_filled.append(false);
+    const bool insideOneLine = !m_levels.isEmpty() && m_levels.last().oneLine;
+    m_levels.append({false, insideOneLine || layout == OneLine});
 }
 
 void JsonWriter::close(char bracket)
 {
-    const bool filled = m_filled.takeLast();
-    if (filled) {
+    const Level level = m_levels.takeLast();
+    if (level.filled && !level.oneLine) {
         newLine();
     }
     m_document.append(bracket);

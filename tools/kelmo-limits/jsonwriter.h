@@ -19,18 +19,25 @@
  * backslashes and every control character), and a lone UTF-16 surrogate,
  * which no UTF-8 can carry, as U+FFFD.
  *
- * The writer puts the commas and the indentation; the caller opens and
- * closes objects and arrays in a sound order and gives a key before each
- * member of an object.
+ * The writer puts the commas and the indentation, a member or element on
+ * a line of its own, or the whole of a small object or array on one line;
+ * the caller opens and closes objects and arrays in a sound order and gives
+ * a key before each member of an object.
  */
 class JsonWriter
 {
 public:
+    /// How an object or an array is laid out.
+    enum Layout {
+        Lines, ///< each member or element on a line of its own
+        OneLine, ///< all on one line, also whatever it holds
+    };
+
     JsonWriter();
 
-    void beginObject();
+    void beginObject(Layout layout = Lines);
     void endObject();
-    void beginArray();
+    void beginArray(Layout layout = Lines);
     void endArray();
 
     /// The name of the next member of the object open.
@@ -49,14 +56,19 @@ public:
     static QByteArray quoted(const QString &text);
 
 private:
+    struct Level {
+        bool filled = false;
+        bool oneLine = false;
+    };
+
     void beginValue();
     void newLine();
-    void open(char bracket);
+    void open(char bracket, Layout layout);
     void close(char bracket);
 
     QByteArray m_document;
-    // For each object or array open: whether it holds a value yet.
-    QList<bool> m_filled;
+    // The objects and arrays open, outermost first.
+    QList<Level> m_levels;
     bool m_afterKey = false;
 };
 

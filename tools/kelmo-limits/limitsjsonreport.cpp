@@ -47,7 +47,7 @@ void writeLimits(JsonWriter &json, const SessionLimits &limits)
         const SessionLimits::Value soft = limits.soft(item);
         const SessionLimits::Value hard = limits.hard(item);
         json.key(item);
-        json.beginObject();
+        json.beginObject(JsonWriter::OneLine);
         json.key(QStringLiteral("soft"));
         writeValue(json, soft);
         json.key(QStringLiteral("hard"));
@@ -101,7 +101,7 @@ void writeSettings(JsonWriter &json, const SessionLimits &limits)
 
     const SessionLimits::Setting logins = limits.loginLimit();
     json.key(QStringLiteral("logins"));
-    json.beginObject();
+    json.beginObject(JsonWriter::OneLine);
     json.key(QStringLiteral("limit"));
     writeNumberSetting(json, logins);
     json.key(QStringLiteral("perUser"));
@@ -114,7 +114,7 @@ void writeSettings(JsonWriter &json, const SessionLimits &limits)
 void writeSession(JsonWriter &json, const SessionLimits &limits)
 {
     json.key(QStringLiteral("session"));
-    json.beginObject();
+    json.beginObject(JsonWriter::OneLine);
     json.key(QStringLiteral("allowed"));
     json.boolean(limits.isSessionAllowed());
     json.key(QStringLiteral("reason"));
@@ -130,7 +130,7 @@ void writeIgnored(JsonWriter &json, const SessionLimits &limits)
     json.beginArray();
     const QList<SessionLimits::IgnoredLine> lines = limits.ignoredLines();
     for (const SessionLimits::IgnoredLine &line : lines) {
-        json.beginObject();
+        json.beginObject(JsonWriter::OneLine);
         json.key(QStringLiteral("file"));
         json.string(line.file);
         json.key(QStringLiteral("line"));

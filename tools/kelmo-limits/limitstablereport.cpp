@@ -40,7 +40,7 @@ QString alignedRows(const QList<QStringList> &rows)
             if (column == widths.size()) {
                 widths.append(0);
             }
-            widths[column] = qMax(widths.at(column), row.at(column).size());
+            widths[column] = qMax(widths.at(column), int(row.at(column).size()));
         }
     }
     QString out;

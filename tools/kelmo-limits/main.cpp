@@ -10,7 +10,6 @@
 #include "limitsjsonreport.h"
 #include "limitstablereport.h"
 
-#include <kelmousersqt_version.h>
 #include <KelmoUsersQt/sessionlimits.h>
 #include <KelmoUsersQt/userinfo.h>
 
@@ -18,6 +17,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 #include <cstdio>
 
@@ -127,10 +127,14 @@ Request parseArguments(const QCoreApplication &app)
 
 int main(int argc, char **argv)
 {
+    // The library warns of what a tool of its own may care about, such as a
+    // missing administrators' group, on every lookup; here the answer and
+    // its errors say all. QT_LOGGING_RULES=default.warning=true shows them.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false"));
     QCoreApplication app(argc, argv);
     KLocalizedString::setApplicationDomain(TRANSLATION_DOMAIN);
     QCoreApplication::setApplicationName(QStringLiteral("kelmo-limits"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(KELMOUSERSQT_VERSION_STRING));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KELMO_LIMITS_VERSION));
     const Request request = parseArguments(app);
 
     const UserInfo user = UserInfo::getUser(AccountName::libraryName(request.userName));

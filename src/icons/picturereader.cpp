@@ -1,0 +1,181 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#include "picturereader.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QImageReader>
+#include <QMimeData>
+#include <QStringList>
+
+#include <algorithm>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Qt 6's default QImageReader::allocationLimit(): at or below it, both Qts
+// decode the same pictures.
+const qint64 PictureReader::maximumBytes = qint64(256) << 20;
+
+namespace
+{
+// Every picture is worked on at 32 bits a pixel or more: the one-bit ones
+// are widened on intake, and scaling or painting one of eight bits makes a
+// copy of 32.
+const int workingDepth = 32;
+
+int bytesPerPixel(QImage::Format format)
+{
+    const int depth = format == QImage::Format_Invalid ? workingDepth : int(QImage::toPixelFormat(format).bitsPerPixel());
+    return std::max(depth, workingDepth) / 8;
+}
+
+// In 64 bits, and by division: the sides of some formats go up to 2^31 - 1.
+bool fitsBound(const QSize &size, QImage::Format format)
+{
+    const qint64 pixels = qint64(size.width()) * qint64(size.height());
+    return pixels <= PictureReader::maximumBytes / bytesPerPixel(format);
+}
+
+void warnTooLarge(const char *source, const QSize &size)
+{
+    qWarning("UserIconDialog: %s is %d x %d pixels, larger than a picture may be (%lld MiB decoded at most, %lld pixels)",
+             source,
+             size.width(),
+             size.height(),
+             PictureReader::maximumBytes >> 20,
+             PictureReader::maximumBytes / (workingDepth / 8));
+}
+
+// Decodes what @p reader holds if its header declares a size within the
+// bound. A format that declares none before decoding (none of Qt's own, but
+// an image plugin may) is refused: its decoder could allocate anything.
+QImage readWithinBound(QImageReader &reader, const char *source)
+{
+    const QSize size = reader.size();
+    if (size.width() <= 0 || size.height() <= 0) {
+        if (reader.canRead()) {
+            qWarning("UserIconDialog: %s is in a format that gives no size before decoding, not read", source);
+        }
+        return QImage();
+    }
+    if (!fitsBound(size, reader.imageFormat())) {
+        warnTooLarge(source, size);
+        return QImage();
+    }
+    // The decoded picture is checked again: a container such as an icon file
+    // can hold a picture larger than its header says.
+    return PictureReader::accepted(reader.read(), source);
+}
+
+// A descriptor of @p path if it is a regular file or a link to one, or -1.
+// A FIFO is never opened: without O_NONBLOCK, open() waits for a writer.
+// O_NONBLOCK keeps a FIFO or device put in place between stat() and open()
+// from blocking too, and fstat() then turns it away.
+int openRegularFile(const QByteArray &path)
+{
+    struct stat status;
+    if (::stat(path.constData(), &status) != 0) {
+        return -1;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        qWarning("UserIconDialog: %s is not a regular file, not read", path.constData());
+        return -1;
+    }
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        qWarning("UserIconDialog: %s is not a regular file, not read", path.constData());
+        ::close(fd);
+        return -1;
+    }
+    // Reads of a regular file do not wait anyway; without the flag they
+    // cannot fail with EAGAIN either.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1) {
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    return fd;
+}
+
+// The MIME types of encoded pictures in the order in which Qt's clipboard
+// conversion tries them: PNG first, then one per readable format.
+QStringList pictureMimeTypes()
+{
+    QStringList types{QStringLiteral("image/png")};
+    const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    for (const QByteArray &format : formats) {
+        const QString type = QStringLiteral("image/") + QString::fromLatin1(format.toLower());
+        if (!types.contains(type)) {
+            types.append(type);
+        }
+    }
+    return types;
+}
+}
+
+QImage PictureReader::readFile(const QString &fileName)
+{
+    const QByteArray path = QFile::encodeName(fileName);
+    const int fd = openRegularFile(path);
+    if (fd < 0) {
+        return QImage();
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QImage();
+    }
+    // Phone cameras store the picture as the sensor saw it and say in EXIF
+    // how to turn it upright.
+    QImageReader reader(&file);
+    reader.setAutoTransform(true);
+    return readWithinBound(reader, path.constData());
+}
+
+QImage PictureReader::readMimeData(const QMimeData *mimeData)
+{
+    if (!mimeData) {
+        return QImage();
+    }
+    // Qt's own conversion would decode these bytes whatever size they claim.
+    const QStringList types = pictureMimeTypes();
+    for (const QString &type : types) {
+        if (!mimeData->hasFormat(type)) {
+            continue;
+        }
+        QByteArray data = mimeData->data(type);
+        if (data.isEmpty()) {
+            continue;
+        }
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        return readWithinBound(reader, "the picture in the clipboard");
+    }
+    return accepted(qvariant_cast<QImage>(mimeData->imageData()), "the picture in the clipboard");
+}
+
+QImage PictureReader::accepted(const QImage &image, const char *source)
+{
+    if (image.isNull()) {
+        return image;
+    }
+    if (!fitsBound(image.size(), image.format())) {
+        warnTooLarge(source, image.size());
+        return QImage();
+    }
+    if (image.depth() == 1) {
+        // Scaling for the screen widens a one-bit picture to 32 bits on every
+        // repaint; once here, it is the same picture at a bounded cost.
+        return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    }
+    return image;
+}

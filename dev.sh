@@ -51,6 +51,9 @@ sanitize_build_type=${BUILD_TYPE:-Debug}
 
 # Packages for building, testing and running, by the names that Debian 12
 # and Debian 13 share; those of the Qt version and of the release follow.
+# libpam0g-dev builds the probe that runs the system's pam_limits.so in the
+# tests; libaudit-dev, because pkg-config will not give libpam's flags
+# without the audit.pc that pam.pc requires.
 packages=(
     binutils
     cmake
@@ -60,7 +63,9 @@ packages=(
     gettext
     kdesdk-scripts
     libcrypt-dev
+    libaudit-dev
     libgcrypt20-dev
+    libpam0g-dev
     libbenchmark-dev
     locales
     mount

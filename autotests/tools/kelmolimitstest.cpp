@@ -645,9 +645,6 @@ void KelmoLimitsTest::fileNameThatIsNotUtf8()
     const QJsonObject answer = parsedAnswer(run);
     QVERIFY(!answer.isEmpty());
     const QJsonArray ignored = answer.value(QStringLiteral("ignored")).toArray();
-    // SessionLimits lists limits.d through QFile::decodeName(), which turns
-    // the byte 0xE9 into U+FFFD, and then opens a name that does not exist.
-    QEXPECT_FAIL("", "SessionLimits cannot open a drop-in whose name is not UTF-8, which the module reads", Abort);
     QCOMPARE(ignored.size(), 3);
     const QString file = ignored.at(2).toObject().value(QStringLiteral("file")).toString();
     QVERIFY2(file.startsWith(QLatin1String("/etc/security/limits.d/caf")) && file.endsWith(QLatin1String(".conf")), qPrintable(file));

@@ -109,13 +109,13 @@ void PamLimitsSession::run(SessionLimitsPrivate &result)
 
     const bool confGiven = !m_options.confFile.isEmpty();
     const bool mustExist = m_options.ruleSet == SessionLimits::Debian12 || confGiven;
-    FileOutcome outcome = readConfiguration(confGiven ? m_options.confFile : limitsConfPath(), mustExist);
+    FileOutcome outcome = readConfiguration(QFile::encodeName(confGiven ? m_options.confFile : limitsConfPath()), mustExist);
     if ((outcome == FileRead || outcome == FileMissing) && !confGiven) {
-        QStringList dropIns;
+        QList<QByteArray> dropIns;
         if (!listDropIns(dropIns)) {
             return;
         }
-        for (const QString &dropIn : std::as_const(dropIns)) {
+        for (const QByteArray &dropIn : std::as_const(dropIns)) {
             outcome = readConfiguration(dropIn, m_options.ruleSet == SessionLimits::Debian12);
             if (outcome != FileRead && outcome != FileMissing) {
                 break;
@@ -154,7 +154,7 @@ bool PamLimitsSession::startFromInitLimits()
     const QString path = m_options.procDirectory + QStringLiteral("/1/limits");
     QByteArray content;
     int error = 0;
-    if (!readFile(path, content, error) && error == EACCES && !m_runningAsRoot) {
+    if (!readFile(QFile::encodeName(path), content, error) && error == EACCES && !m_runningAsRoot) {
         leaveUnknown(path);
         return false;
     }
@@ -178,11 +178,11 @@ bool PamLimitsSession::startFromInitLimits()
     return true;
 }
 
-bool PamLimitsSession::readFile(const QString &path, QByteArray &content, int &error, bool *isDirectory) const
+bool PamLimitsSession::readFile(const QByteArray &localPath, QByteArray &content, int &error, bool *isDirectory) const
 {
     content.clear();
     // Not blocking, so that a FIFO does not hold the caller up.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(localPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error = errno;
         return false;
@@ -219,12 +219,15 @@ bool PamLimitsSession::readFile(const QString &path, QByteArray &content, int &e
     return true;
 }
 
-PamLimitsSession::FileOutcome PamLimitsSession::readConfiguration(const QString &path, bool mustExist)
+// By the path's bytes, as the module opens it: a name that is not valid in
+// the locale's encoding would not survive the way through a QString.
+PamLimitsSession::FileOutcome PamLimitsSession::readConfiguration(const QByteArray &localPath, bool mustExist)
 {
+    const QString path = QFile::decodeName(localPath);
     QByteArray content;
     int error = 0;
     bool isDirectory = false;
-    if (!readFile(path, content, error, &isDirectory)) {
+    if (!readFile(localPath, content, error, &isDirectory)) {
         if (error == EACCES && !m_runningAsRoot) {
             leaveUnknown(path);
             return FileUnknown;
@@ -250,7 +253,7 @@ PamLimitsSession::FileOutcome PamLimitsSession::readConfiguration(const QString 
     return FileRead;
 }
 
-bool PamLimitsSession::listDropIns(QStringList &paths)
+bool PamLimitsSession::listDropIns(QList<QByteArray> &paths)
 {
     const QString directory = limitsDropInDirectory();
     DIR *dir = opendir(QFile::encodeName(directory).constData());
@@ -272,7 +275,7 @@ bool PamLimitsSession::listDropIns(QStringList &paths)
     closedir(dir);
     std::sort(names.begin(), names.end());
     for (const QByteArray &name : std::as_const(names)) {
-        paths.append(directory + QLatin1Char('/') + QFile::decodeName(name));
+        paths.append(QFile::encodeName(directory) + '/' + name);
     }
     return true;
 }

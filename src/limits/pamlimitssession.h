@@ -41,12 +41,12 @@ private:
 
     void startFromInherited();
     bool startFromInitLimits();
-    FileOutcome readConfiguration(const QString &path, bool mustExist);
-    bool listDropIns(QStringList &paths);
+    FileOutcome readConfiguration(const QByteArray &localPath, bool mustExist);
+    bool listDropIns(QList<QByteArray> &paths);
     void setUp();
     void decideSession();
     void checkChroot();
-    bool readFile(const QString &path, QByteArray &content, int &error, bool *isDirectory = nullptr) const;
+    bool readFile(const QByteArray &localPath, QByteArray &content, int &error, bool *isDirectory = nullptr) const;
     void refuse(const QString &reason);
     void leaveUnknown(const QString &path);
 

@@ -16,6 +16,25 @@
 #include <sys/select.h>
 #include <unistd.h>
 
+const char *const pamRlimitNames[pamRlimitCount] = {
+    "cpu",
+    "fsize",
+    "data",
+    "stack",
+    "core",
+    "rss",
+    "nproc",
+    "nofile",
+    "memlock",
+    "as",
+    "locks",
+    "sigpending",
+    "msgqueue",
+    "nice",
+    "rtprio",
+    "rttime",
+};
+
 namespace
 {
 // The names of "/proc/1/limits", by RLIMIT_* index, as the module lists them.

@@ -15,6 +15,13 @@
 /// The number of rlimit items the module knows (RLIM_NLIMITS on Linux).
 constexpr int pamRlimitCount = 16;
 
+/// How many of them a line of the files can name: all but the last, rttime,
+/// which only init's limits reset.
+constexpr int pamConfigurableRlimitCount = pamRlimitCount - 1;
+
+/// The items' names in the files, by RLIMIT_* index; rttime's is ours.
+extern const char *const pamRlimitNames[pamRlimitCount];
+
 /**
  * One soft/hard pair as the module starts from it: init's limit, or the
  * module's built-in value for an item missing there.

@@ -5,6 +5,7 @@
 
 #include "pamlimitsrules.h"
 
+#include "pamkernellimits.h"
 #include "pamlines.h"
 
 #include <KLocalizedString>
@@ -40,28 +41,11 @@ enum RangeKind {
     RangeBetween = 3, // "min:max"
 };
 
-// process_limit()'s names; rttime is not among them.
+// process_limit()'s names: those of the rlimits, then the others.
 int itemCode(const QByteArray &item)
 {
-    static const char *const rlimitNames[] = {
-        "cpu",
-        "fsize",
-        "data",
-        "stack",
-        "core",
-        "rss",
-        "nproc",
-        "nofile",
-        "memlock",
-        "as",
-        "locks",
-        "sigpending",
-        "msgqueue",
-        "nice",
-        "rtprio",
-    };
-    for (int code = 0; code < int(sizeof(rlimitNames) / sizeof(rlimitNames[0])); ++code) {
-        if (item == rlimitNames[code]) {
+    for (int code = 0; code < pamConfigurableRlimitCount; ++code) {
+        if (item == pamRlimitNames[code]) {
             return code;
         }
     }

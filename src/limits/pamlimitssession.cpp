@@ -25,25 +25,6 @@ namespace
 // Far above any configuration; a file that never ends (a device) stops here.
 constexpr qint64 maximumFileSize = 64 << 20;
 
-const char *const itemNames[pamRlimitCount] = {
-    "cpu",
-    "fsize",
-    "data",
-    "stack",
-    "core",
-    "rss",
-    "nproc",
-    "nofile",
-    "memlock",
-    "as",
-    "locks",
-    "sigpending",
-    "msgqueue",
-    "nice",
-    "rtprio",
-    "rttime",
-};
-
 // strerror() may share its buffer between threads; Qt's own does not.
 QString systemError(int error)
 {
@@ -135,7 +116,7 @@ void PamLimitsSession::run(SessionLimitsPrivate &result)
 void PamLimitsSession::startFromInherited()
 {
     for (int item = 0; item < pamRlimitCount; ++item) {
-        const auto given = m_options.inheritedLimits.constFind(QLatin1String(itemNames[item]));
+        const auto given = m_options.inheritedLimits.constFind(QLatin1String(pamRlimitNames[item]));
         if (given != m_options.inheritedLimits.constEnd()) {
             m_inheritedSoft[item] = given.value().first;
             m_inheritedHard[item] = given.value().second;
@@ -289,7 +270,7 @@ void PamLimitsSession::setUp()
         if (soft.sourceClass == PamClassNone && hard.sourceClass == PamClassNone) {
             continue;
         }
-        const QString name = QLatin1String(itemNames[item]);
+        const QString name = QLatin1String(pamRlimitNames[item]);
         const bool softSet = soft.sourceClass != PamClassNone;
         const bool hardSet = hard.sourceClass != PamClassNone;
         const quint64 softValue = softSet ? soft.value : m_inheritedSoft[item];

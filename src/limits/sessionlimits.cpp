@@ -6,6 +6,7 @@
 #include "sessionlimits.h"
 #include "sessionlimits_p.h"
 
+#include "pamkernellimits.h"
 #include "pamlimitssession.h"
 #include "pamruleset.h"
 #include "userinfo.h"
@@ -77,24 +78,12 @@ QString SessionLimits::ruleSetName(RuleSet ruleSet)
 
 QStringList SessionLimits::resourceItems()
 {
-    return {
-        QStringLiteral("cpu"),
-        QStringLiteral("fsize"),
-        QStringLiteral("data"),
-        QStringLiteral("stack"),
-        QStringLiteral("core"),
-        QStringLiteral("rss"),
-        QStringLiteral("nproc"),
-        QStringLiteral("nofile"),
-        QStringLiteral("memlock"),
-        QStringLiteral("as"),
-        QStringLiteral("locks"),
-        QStringLiteral("sigpending"),
-        QStringLiteral("msgqueue"),
-        QStringLiteral("nice"),
-        QStringLiteral("rtprio"),
-        QStringLiteral("rttime"),
-    };
+    QStringList items;
+    items.reserve(pamRlimitCount);
+    for (const char *name : pamRlimitNames) {
+        items.append(QLatin1String(name));
+    }
+    return items;
 }
 
 SessionLimits::SessionLimits()

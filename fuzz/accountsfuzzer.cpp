@@ -141,14 +141,12 @@ void checkGroups(const QList<GroupInfo> &groups, const QList<UserInfo> &users)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     // The models' icons come from the theme, which needs a GUI application.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    FuzzSupport::useOffscreenPlatform();
     // Kept to the end, and reachable then: the offscreen platform leaves
     // some of its objects behind when the application is destroyed.
     static QGuiApplication *application = new QGuiApplication(*argc, *argv);
     Q_UNUSED(application)
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    FuzzSupport::silenceMessages();
     FuzzSupport::requireFixture();
     return 0;
 }

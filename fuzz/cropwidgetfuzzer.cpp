@@ -142,14 +142,12 @@ CropEvent nextEvent(ByteReader &input, const CropDriver &driver)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    FuzzSupport::useOffscreenPlatform();
     // Kept to the end, and reachable then: the offscreen platform leaves
     // some of its objects behind when the application is destroyed.
     static QApplication *application = new QApplication(*argc, *argv);
     Q_UNUSED(application)
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    FuzzSupport::silenceMessages();
     return 0;
 }
 

@@ -7,11 +7,25 @@
 
 #include "systemfixture.h"
 
+#include <QtGlobal>
+
 #include <cstdio>
 #include <cstdlib>
 
 namespace FuzzSupport
 {
+void useOffscreenPlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
+
+void silenceMessages()
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+}
+
 QList<Section> sections(const uint8_t *data, size_t size)
 {
     const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size));

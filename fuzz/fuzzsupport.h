@@ -43,6 +43,16 @@ QList<Section> sections(const uint8_t *data, size_t size, int count);
  */
 void requireFixture();
 
+/**
+ * Chooses Qt's offscreen platform unless one is set, for the targets that
+ * need a GUI application, before they create it.
+ */
+void useOffscreenPlatform();
+
+/// Drops every Qt message: the targets' checks are what counts, and the
+/// warnings of refused inputs would only slow the run.
+void silenceMessages();
+
 /// Prints @p what and aborts, which libFuzzer reports as a crash with the input.
 [[noreturn]] void fail(const QByteArray &what);
 }

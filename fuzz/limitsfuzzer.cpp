@@ -154,7 +154,7 @@ void checkFound(const QList<LimitsField> &fields, const QVariant &value, const Q
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static QCoreApplication application(*argc, *argv);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    FuzzSupport::silenceMessages();
     FuzzSupport::requireFixture();
     if (!SystemFixture::writePasswd(passwdFixture) || !SystemFixture::writeGroup(groupFixture)) {
         FuzzSupport::fail("cannot write the account fixture");

@@ -83,7 +83,7 @@ QByteArray shown(const QString &text, QValidator::State state)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static QCoreApplication application(*argc, *argv);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    FuzzSupport::silenceMessages();
     FuzzSupport::requireFixture();
     return 0;
 }

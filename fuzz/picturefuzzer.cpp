@@ -20,14 +20,11 @@
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    FuzzSupport::useOffscreenPlatform();
     // Qt's image plugins are found through the application; kept to the end.
     static QGuiApplication *application = new QGuiApplication(*argc, *argv);
     Q_UNUSED(application)
-    // Every refused picture says so; the checks below are what counts.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    FuzzSupport::silenceMessages();
     return 0;
 }
 

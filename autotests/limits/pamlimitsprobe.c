@@ -343,6 +343,12 @@ INTERPOSE void endutent(void)
     utmpNext = 0;
 }
 
+/* The last list handed to the module. Debian 13's module frees it only when
+ * it counts the account's own sessions, not for maxsyslogins nor after it
+ * turns down a limit of 1; held here (volatile, so that the store stays),
+ * the list is no leak of the probe's. */
+static char **volatile handedOutSessions;
+
 /* systemd-logind: the same sessions, named "1", "2", ... in order. */
 INTERPOSE int sd_get_sessions(char ***sessions)
 {
@@ -360,6 +366,7 @@ INTERPOSE int sd_get_sessions(char ***sessions)
     if (!*sessions) {
         return -ENOMEM;
     }
+    handedOutSessions = *sessions;
     for (int i = 0; i < count; ++i) {
         if (asprintf(&(*sessions)[i], "%d", i + 1) < 0) {
             return -ENOMEM;

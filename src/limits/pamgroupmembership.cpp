@@ -5,65 +5,9 @@
 
 #include "pamgroupmembership.h"
 
+#include "records/accountentry.h"
+
 #include <QVarLengthArray>
-
-#include <cerrno>
-#include <cstring>
-#include <grp.h>
-
-namespace
-{
-struct GroupRecord {
-    bool found = false;
-    gid_t gid = 0;
-    QList<QByteArray> members;
-};
-
-GroupRecord toRecord(const group *entry)
-{
-    GroupRecord record;
-    record.found = true;
-    record.gid = entry->gr_gid;
-    for (char **member = entry->gr_mem; member && *member; ++member) {
-        record.members.append(QByteArray(*member));
-    }
-    return record;
-}
-
-// getgrnam_r() or getgrgid_r(), with a buffer grown until the entry fits.
-template<typename Lookup>
-GroupRecord lookUpGroup(Lookup lookup)
-{
-    QByteArray buffer(1024, Qt::Uninitialized);
-    for (;;) {
-        group entry;
-        group *result = nullptr;
-        const int error = lookup(&entry, buffer.data(), size_t(buffer.size()), &result);
-        if (error == ERANGE && buffer.size() < (64 << 20)) {
-            buffer.resize(buffer.size() * 2);
-            continue;
-        }
-        if (error != 0 || !result) {
-            return GroupRecord();
-        }
-        return toRecord(result);
-    }
-}
-
-GroupRecord groupByName(const QByteArray &name)
-{
-    return lookUpGroup([&name](group *entry, char *buffer, size_t size, group **result) {
-        return getgrnam_r(name.constData(), entry, buffer, size, result);
-    });
-}
-
-GroupRecord groupByGid(gid_t gid)
-{
-    return lookUpGroup([gid](group *entry, char *buffer, size_t size, group **result) {
-        return getgrgid_r(gid, entry, buffer, size, result);
-    });
-}
-}
 
 PamGroupMembership::PamGroupMembership(const QByteArray &userName, gid_t primaryGid)
     : m_userName(userName)
@@ -77,8 +21,7 @@ bool PamGroupMembership::isMemberOf(const QByteArray &groupName)
     if (known != m_byName.constEnd()) {
         return known.value();
     }
-    const GroupRecord record = groupByName(groupName);
-    const bool member = record.found && (record.gid == m_primaryGid || record.members.contains(m_userName) || isInGroupList(record.gid));
+    const bool member = isMember(AccountEntry<group>(groupName).get());
     m_byName.insert(groupName, member);
     return member;
 }
@@ -89,10 +32,25 @@ bool PamGroupMembership::isMemberOf(gid_t gid)
     if (known != m_byGid.constEnd()) {
         return known.value();
     }
-    const GroupRecord record = groupByGid(gid);
-    const bool member = record.found && (record.gid == m_primaryGid || record.members.contains(m_userName) || isInGroupList(record.gid));
+    const bool member = isMember(AccountEntry<group>(gid).get());
     m_byGid.insert(gid, member);
     return member;
+}
+
+bool PamGroupMembership::isMember(const group *entry)
+{
+    if (!entry) {
+        return false;
+    }
+    if (entry->gr_gid == m_primaryGid) {
+        return true;
+    }
+    for (char **member = entry->gr_mem; member && *member; ++member) {
+        if (m_userName == *member) {
+            return true;
+        }
+    }
+    return isInGroupList(entry->gr_gid);
 }
 
 bool PamGroupMembership::isInGroupList(gid_t gid)

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QHash>
 
+#include <grp.h>
 #include <sys/types.h>
 
 /**
@@ -28,6 +29,8 @@ public:
     bool isMemberOf(gid_t gid);
 
 private:
+    // Of the group @p entry, which is null for a group that does not exist.
+    bool isMember(const group *entry);
     bool isInGroupList(gid_t gid);
 
     QByteArray m_userName;

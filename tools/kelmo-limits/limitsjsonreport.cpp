@@ -162,7 +162,7 @@ QByteArray LimitsJsonReport::write(const SessionLimits &limits)
     json.key(QStringLiteral("uid"));
     json.number(quint64(limits.uid()));
     json.key(QStringLiteral("ruleSet"));
-    json.string(ruleSetKey(limits));
+    json.string(ruleSetKey(limits.ruleSet()));
     writeSession(json, limits);
     writeLimits(json, limits);
     writeSettings(json, limits);
@@ -172,9 +172,9 @@ QByteArray LimitsJsonReport::write(const SessionLimits &limits)
     return json.document();
 }
 
-QString LimitsJsonReport::ruleSetKey(const SessionLimits &limits)
+QString LimitsJsonReport::ruleSetKey(SessionLimits::RuleSet ruleSet)
 {
-    return limits.ruleSet() == SessionLimits::Debian12 ? QStringLiteral("debian12") : QStringLiteral("debian13");
+    return ruleSet == SessionLimits::Debian12 ? QStringLiteral("debian12") : QStringLiteral("debian13");
 }
 
 QString LimitsJsonReport::shape()

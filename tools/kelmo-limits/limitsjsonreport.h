@@ -6,10 +6,10 @@
 #ifndef KELMOLIMITS_LIMITSJSONREPORT_H
 #define KELMOLIMITS_LIMITSJSONREPORT_H
 
+#include <KelmoUsersQt/sessionlimits.h>
+
 #include <QByteArray>
 #include <QString>
-
-class SessionLimits;
 
 /**
  * The answer of kelmo-limits --json: what pam_limits sets for one account,
@@ -27,8 +27,8 @@ public:
     ///         names are the interface)
     static QString shape();
 
-    /// @return the name that "ruleSet" gives the rules of @p limits
-    static QString ruleSetKey(const SessionLimits &limits);
+    /// @return the name that "ruleSet" and --rules give @p ruleSet
+    static QString ruleSetKey(SessionLimits::RuleSet ruleSet);
 };
 
 #endif

@@ -63,11 +63,10 @@ QString description()
 
 SessionLimits::RuleSet ruleSet(const QString &name)
 {
-    if (name == QLatin1String("debian12")) {
-        return SessionLimits::Debian12;
-    }
-    if (name == QLatin1String("debian13")) {
-        return SessionLimits::Debian13;
+    for (const SessionLimits::RuleSet known : {SessionLimits::Debian12, SessionLimits::Debian13}) {
+        if (name == LimitsJsonReport::ruleSetKey(known)) {
+            return known;
+        }
     }
     fail(i18nc("@info:shell", "unknown rules %1: give debian12 or debian13", name));
 }
@@ -88,12 +87,11 @@ Request parseArguments(const QCoreApplication &app)
     const QCommandLineOption setAll(QStringLiteral("set-all"), i18nc("@info:shell", "As the module's option set_all."));
     const QCommandLineOption utmpEarly(QStringLiteral("utmp-early"), i18nc("@info:shell", "As the module's option utmp_early."));
     const QCommandLineOption noAudit(QStringLiteral("noaudit"), i18nc("@info:shell", "As the module's option noaudit, which changes no value."));
-    const QCommandLineOption rules(
-        QStringLiteral("rules"),
-        i18nc("@info:shell",
-              "The rules of the module of Debian 12 or Debian 13 (default: those of the module installed, %1).",
-              SessionLimits::installedRuleSet() == SessionLimits::Debian12 ? QStringLiteral("debian12") : QStringLiteral("debian13")),
-        QStringLiteral("debian12|debian13"));
+    const QCommandLineOption rules(QStringLiteral("rules"),
+                                   i18nc("@info:shell",
+                                         "The rules of the module of Debian 12 or Debian 13 (default: those of the module installed, %1).",
+                                         LimitsJsonReport::ruleSetKey(SessionLimits::installedRuleSet())),
+                                   QStringLiteral("debian12|debian13"));
     const QCommandLineOption proc(
         QStringLiteral("proc"),
         i18nc("@info:shell", "Reads init's limits from <dir>/1/limits and the largest nofile from <dir>/sys/fs/nr_open (default: /proc)."),

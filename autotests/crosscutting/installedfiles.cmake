@@ -5,6 +5,7 @@
 #       -DBUILT_CATALOGUE=<file.mo> -DMANIFEST=<install_manifest.txt>
 #       -DPACKAGE=<KelmoUsersQt|KelmoUsersQt6> -DLIBRARY=<kelmo-users-qt|kelmo-users-qt6>
 #       -DBINDIR=<dir> -DMANDIR=<dir> -DLIBDIR=<dir> -DLIMITS_TOOL=<ON|OFF>
+#       -DDESCRIPTION=<text> -DHOMEPAGE_URL=<url>
 #       -P installedfiles.cmake
 #
 # Checks what an install puts into PREFIX besides the library itself: a
@@ -17,7 +18,8 @@
 # the two builds install side by side into one prefix. The command
 # kelmo-limits (BINDIR, relative to PREFIX) and its manual page (MANDIR) are
 # installed exactly when LIMITS_TOOL is on, which only one of the two builds
-# has by default.
+# has by default. The pkg-config file describes the library with the
+# project's DESCRIPTION and HOMEPAGE_URL.
 
 cmake_policy(SET CMP0057 NEW)
 
@@ -84,6 +86,23 @@ foreach(path IN LISTS installed)
     endif()
     list(APPEND failures "${path} would clash with the other Qt version's install")
 endforeach()
+
+# Left out, ECM would write its own defaults, a generic text and KDE's home
+# page, which tell a packager nothing about this library.
+set(pkgconfig_file "${PREFIX}/${LIBDIR}/pkgconfig/${LIBRARY}.pc")
+if(NOT EXISTS "${pkgconfig_file}")
+    list(APPEND failures "no ${pkgconfig_file}")
+elseif(NOT DESCRIPTION OR NOT HOMEPAGE_URL)
+    list(APPEND failures "the project has no DESCRIPTION or HOMEPAGE_URL for ${pkgconfig_file}")
+else()
+    foreach(field "Description: ${DESCRIPTION}" "URL: ${HOMEPAGE_URL}")
+        string(REGEX REPLACE ":.*" "" key "${field}")
+        file(STRINGS "${pkgconfig_file}" found REGEX "^${key}:")
+        if(NOT found STREQUAL field)
+            list(APPEND failures "${pkgconfig_file} says \"${found}\", not \"${field}\"")
+        endif()
+    endforeach()
+endif()
 
 set(catalogue "${PREFIX}/${LOCALEDIR}/ru/LC_MESSAGES/kelmo_kcm_users.mo")
 if(NOT EXISTS "${catalogue}")

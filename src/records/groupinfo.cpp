@@ -8,6 +8,7 @@
 #include "accountentry.h"
 #include "accountfile.h"
 #include "lookupsnapshot.h"
+#include "records_debug.h"
 
 #include <QtGlobal>
 
@@ -18,7 +19,7 @@ const char groupPath[] = "/etc/group";
 
 void warnNoGroupNamed(const QString &name)
 {
-    qWarning("GroupInfo: unable to find group entry by name: %s", name.toLocal8Bit().constData());
+    qCWarning(KELMOUSERSQT_RECORDS, "GroupInfo: unable to find group entry by name: %s", name.toLocal8Bit().constData());
 }
 }
 
@@ -135,7 +136,7 @@ GroupInfo GroupInfo::getGroup(unsigned int gid)
 {
     const AccountEntry<group> entry(gid);
     if (!entry.get()) {
-        qWarning("GroupInfo: unable to find group entry by gid: %u", gid);
+        qCWarning(KELMOUSERSQT_RECORDS, "GroupInfo: unable to find group entry by gid: %u", gid);
         return GroupInfo();
     }
     GroupInfo record = getGroup(entry.get());
@@ -148,7 +149,7 @@ QList<GroupInfo> GroupInfo::getGroups()
     QList<GroupInfo> groups;
     AccountFile<group> file(groupPath);
     if (!file.isOpen()) {
-        qWarning("GroupInfo: unable to open %s", groupPath);
+        qCWarning(KELMOUSERSQT_RECORDS, "GroupInfo: unable to open %s", groupPath);
         return groups;
     }
     const QHash<unsigned int, QStringList> primaryGroups = getPrimaryGroups();
@@ -170,7 +171,7 @@ QHash<unsigned int, QStringList> GroupInfo::getPrimaryGroups()
     QHash<unsigned int, QStringList> primaryGroups;
     AccountFile<passwd> file(passwdPath);
     if (!file.isOpen()) {
-        qWarning("GroupInfo: unable to open %s", passwdPath);
+        qCWarning(KELMOUSERSQT_RECORDS, "GroupInfo: unable to open %s", passwdPath);
         return primaryGroups;
     }
     while (const passwd *entry = file.next()) {

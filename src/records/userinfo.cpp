@@ -8,6 +8,7 @@
 #include "accountentry.h"
 #include "accountfile.h"
 #include "lookupsnapshot.h"
+#include "records_debug.h"
 
 #include <QtGlobal>
 
@@ -169,7 +170,7 @@ QList<UserInfo> UserInfo::getUsers()
     QList<UserInfo> users;
     AccountFile<passwd> file(passwdPath);
     if (!file.isOpen()) {
-        qWarning("UserInfo: unable to open %s", passwdPath);
+        qCWarning(KELMOUSERSQT_RECORDS, "UserInfo: unable to open %s", passwdPath);
         return users;
     }
     // One snapshot of the group lookups for all records: each group is then

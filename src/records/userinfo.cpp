@@ -10,6 +10,7 @@
 #include "groupfileindex.h"
 #include "lookupsnapshot.h"
 #include "nameserviceswitch.h"
+#include "records_debug.h"
 
 #include <QtGlobal>
 
@@ -177,7 +178,7 @@ QList<UserInfo> UserInfo::getUsers()
     QList<UserInfo> users;
     AccountFile<passwd> file(passwdPath);
     if (!file.isOpen()) {
-        qWarning("UserInfo: unable to open %s", passwdPath);
+        qCWarning(KELMOUSERSQT_RECORDS, "UserInfo: unable to open %s", passwdPath);
         return users;
     }
     // One snapshot of the group lookups for all records: each group is then

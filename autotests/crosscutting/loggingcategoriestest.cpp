@@ -5,10 +5,10 @@
 
 // Each warning of the library goes out in the logging category of its
 // subsystem, on by default, so that a tool or its user can turn one
-// subsystem's warnings off by a filter rule and still see the others': on a
-// machine without the administrators' group, every account lookup warns of
-// it, which a tool may well silence, while a picture it was handed that is
-// too large is news.
+// subsystem's warnings off by a filter rule and still see the others'. The
+// account records warn in the default category instead, as their interface
+// has it: tools that filter or count them there must keep finding them, and
+// no rule of the library's own categories may touch them.
 
 #include <KelmoUsersQt/usericondialog.h>
 #include <KelmoUsersQt/userinfo.h>
@@ -23,7 +23,7 @@
 
 namespace
 {
-const QString records = QStringLiteral("kelmo.users.records");
+const QString records = QStringLiteral("default");
 const QString icons = QStringLiteral("kelmo.users.icons");
 const QString utils = QStringLiteral("kelmo.users.utils");
 
@@ -67,13 +67,12 @@ const QList<Rules> &filterRules()
 {
     static const QList<Rules> rules{
         {"no rules", QString(), {}},
-        {"records off", QStringLiteral("kelmo.users.records.warning=false"), {records}},
         {"icons off", QStringLiteral("kelmo.users.icons.warning=false"), {icons}},
         {"utils off", QStringLiteral("kelmo.users.utils.warning=false"), {utils}},
-        {"all of the library off", QStringLiteral("kelmo.users.*.warning=false"), {records, icons, utils}},
-        // How a tool would have silenced plain qWarning(); the library's
-        // warnings are not there.
-        {"default category off", QStringLiteral("default.warning=false"), {}},
+        {"all of the library's categories off", QStringLiteral("kelmo.users.*.warning=false"), {icons, utils}},
+        // The rule that silences the records, with every other warning of
+        // the default category.
+        {"default category off", QStringLiteral("default.warning=false"), {records}},
     };
     return rules;
 }

@@ -488,8 +488,9 @@ void KelmoLimitsTest::libraryWarningsOff_data()
 
     QTest::newRow("no rules") << QString() << false;
     // Off by default only: the user's rules come after the command's.
-    QTest::newRow("the library's warnings on") << QStringLiteral("kelmo.users.*.warning=true") << true;
-    QTest::newRow("the records' warnings on") << QStringLiteral("kelmo.users.records.warning=true") << true;
+    // The records warn in the default category.
+    QTest::newRow("the default category on") << QStringLiteral("default.warning=true") << true;
+    QTest::newRow("the library's own categories on") << QStringLiteral("kelmo.users.*.warning=true") << false;
 }
 
 void KelmoLimitsTest::libraryWarningsOff()

@@ -9,7 +9,6 @@
 #include "accountfile.h"
 #include "groupfileindex.h"
 #include "lookupsnapshot.h"
-#include "records_debug.h"
 
 #include <QtGlobal>
 
@@ -20,7 +19,7 @@ const char groupPath[] = "/etc/group";
 
 void warnNoGroupNamed(const QString &name)
 {
-    qCWarning(KELMOUSERSQT_RECORDS, "GroupInfo: unable to find group entry by name: %s", name.toLocal8Bit().constData());
+    qWarning("GroupInfo: unable to find group entry by name: %s", name.toLocal8Bit().constData());
 }
 
 // The group named @p name with its explicit members: from the snapshot's
@@ -153,7 +152,7 @@ GroupInfo GroupInfo::getGroup(unsigned int gid)
 {
     const AccountEntry<group> entry(gid);
     if (!entry.get()) {
-        qCWarning(KELMOUSERSQT_RECORDS, "GroupInfo: unable to find group entry by gid: %u", gid);
+        qWarning("GroupInfo: unable to find group entry by gid: %u", gid);
         return GroupInfo();
     }
     GroupInfo record = getGroup(entry.get());
@@ -166,7 +165,7 @@ QList<GroupInfo> GroupInfo::getGroups()
     QList<GroupInfo> groups;
     AccountFile<group> file(groupPath);
     if (!file.isOpen()) {
-        qCWarning(KELMOUSERSQT_RECORDS, "GroupInfo: unable to open %s", groupPath);
+        qWarning("GroupInfo: unable to open %s", groupPath);
         return groups;
     }
     const QHash<unsigned int, QStringList> primaryGroups = getPrimaryGroups();
@@ -188,7 +187,7 @@ QHash<unsigned int, QStringList> GroupInfo::getPrimaryGroups()
     QHash<unsigned int, QStringList> primaryGroups;
     AccountFile<passwd> file(passwdPath);
     if (!file.isOpen()) {
-        qCWarning(KELMOUSERSQT_RECORDS, "GroupInfo: unable to open %s", passwdPath);
+        qWarning("GroupInfo: unable to open %s", passwdPath);
         return primaryGroups;
     }
     while (const passwd *entry = file.next()) {

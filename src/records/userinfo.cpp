@@ -10,7 +10,6 @@
 #include "groupfileindex.h"
 #include "lookupsnapshot.h"
 #include "nameserviceswitch.h"
-#include "records_debug.h"
 
 #include <QtGlobal>
 
@@ -178,7 +177,7 @@ QList<UserInfo> UserInfo::getUsers()
     QList<UserInfo> users;
     AccountFile<passwd> file(passwdPath);
     if (!file.isOpen()) {
-        qCWarning(KELMOUSERSQT_RECORDS, "UserInfo: unable to open %s", passwdPath);
+        qWarning("UserInfo: unable to open %s", passwdPath);
         return users;
     }
     // One snapshot of the group lookups for all records: each group is then

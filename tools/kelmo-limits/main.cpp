@@ -127,10 +127,10 @@ int main(int argc, char **argv)
 {
     // The library warns of what a tool of its own may care about, such as a
     // missing administrators' group, on every lookup; here the answer and
-    // its errors say all. Its categories only: Qt's own warnings still
-    // show. QT_LOGGING_RULES, which Qt applies after these rules, can bring
-    // them back (kelmo.users.*.warning=true).
-    QLoggingCategory::setFilterRules(QStringLiteral("kelmo.users.*.warning=false"));
+    // its errors say all. The records warn in the default category, the
+    // rest of the library in its own. QT_LOGGING_RULES, which Qt applies
+    // after these rules, can bring them back.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false\nkelmo.users.*.warning=false"));
     QCoreApplication app(argc, argv);
     KLocalizedString::setApplicationDomain(TRANSLATION_DOMAIN);
     QCoreApplication::setApplicationName(QStringLiteral("kelmo-limits"));

@@ -5,9 +5,9 @@
 
 #include "snippets.h"
 
+//! [groups of]
 QStringList Snippets::ordinaryGroupsOf(const QString &userName)
 {
-    //! [groups of]
     QStringList names;
     const QList<GroupInfo> groups = GroupInfo::getGroups();
     for (const GroupInfo &group : groups) {
@@ -18,5 +18,5 @@ QStringList Snippets::ordinaryGroupsOf(const QString &userName)
         }
     }
     return names;
-    //! [groups of]
 }
+//! [groups of]

@@ -7,9 +7,9 @@
 
 #include <QTreeView>
 
+//! [groups of account]
 QTreeView *Snippets::createGroupsOfAccount(const QString &userName, QWidget *parent)
 {
-    //! [groups of account]
     const UserInfo user = UserInfo::getUser(userName);
     // The account's groups start ticked; its primary group cannot be unticked.
     auto *model = new GroupListModel(user.primaryGroup().name(), user.groupNames(), parent);
@@ -18,6 +18,6 @@ QTreeView *Snippets::createGroupsOfAccount(const QString &userName, QWidget *par
     view->setRootIsDecorated(false);
     view->setModel(model);
     // Later: model->selectedGroupNames(), the primary group first.
-    //! [groups of account]
     return view;
 }
+//! [groups of account]

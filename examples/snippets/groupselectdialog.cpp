@@ -5,14 +5,14 @@
 
 #include "snippets.h"
 
+//! [pick one]
 QString Snippets::chooseGroup(QWidget *parent)
 {
-    //! [pick one]
     GroupSelectDialog dialog(parent);
     dialog.setSingleSelectionMode(true); // no check boxes: the current row is the choice
     if (dialog.exec() != QDialog::Accepted) {
         return QString();
     }
     return dialog.selectedGroupName();
-    //! [pick one]
 }
+//! [pick one]

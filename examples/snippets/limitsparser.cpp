@@ -8,9 +8,9 @@
 #include <QDebug>
 #include <QSpinBox>
 
+//! [lookup]
 QString Snippets::describeLimit(const UserInfo &user, const QString &item)
 {
-    //! [lookup]
     LimitsParser parser;
     QString error;
     if (!parser.readLimitsConf(error)) {
@@ -22,12 +22,12 @@ QString Snippets::describeLimit(const UserInfo &user, const QString &item)
         return QString();
     }
     return LimitsParser::itemToolTip(item) + QStringLiteral(": ") + LimitsParser::valueToString(value, item);
-    //! [lookup]
 }
+//! [lookup]
 
+//! [descriptor]
 QSpinBox *Snippets::createLimitSpinBox(const QString &item, QWidget *parent)
 {
-    //! [descriptor]
     const FieldDescriptor field = LimitsParser::fieldDescriptor(item);
     auto *spinBox = new QSpinBox(parent);
     spinBox->setRange(field.minValue, field.maxValue);
@@ -35,13 +35,13 @@ QSpinBox *Snippets::createLimitSpinBox(const QString &item, QWidget *parent)
         spinBox->setSpecialValueText(QStringLiteral("unlimited")); // -1 is no limit
     }
     spinBox->setToolTip(field.description);
-    //! [descriptor]
     return spinBox;
 }
+//! [descriptor]
 
+//! [fields]
 QStringList Snippets::linesOfDomain(const QString &domain)
 {
-    //! [fields]
     LimitsParser parser;
     QString error;
     parser.readLimitsConf(error); // on failure, the lines of the files before the bad one
@@ -53,5 +53,5 @@ QStringList Snippets::linesOfDomain(const QString &domain)
         }
     }
     return lines;
-    //! [fields]
 }
+//! [fields]

@@ -7,9 +7,9 @@
 
 #include <QDebug>
 
+//! [for user]
 SessionLimits::Value Snippets::openFilesInSession(const QString &userName)
 {
-    //! [for user]
     const SessionLimits limits = SessionLimits::forUser(UserInfo::getUser(userName));
     if (!limits.isValid()) {
         qWarning() << limits.errorString();
@@ -20,25 +20,25 @@ SessionLimits::Value Snippets::openFilesInSession(const QString &userName)
         // files.state, files.number, files.source.toString()
         return files;
     }
-    //! [for user]
     return SessionLimits::Value();
 }
+//! [for user]
 
+//! [options]
 SessionLimits Snippets::sessionLimitsOfConf(const UserInfo &user, const QString &confFile)
 {
-    //! [options]
     // As for "session required pam_limits.so conf=FILE" in /etc/pam.d.
     SessionLimits::Options options;
     options.confFile = confFile; // this file only: no limits.conf, no limits.d
     options.ruleSet = SessionLimits::Debian13; // not the module installed
     const SessionLimits limits = SessionLimits::forUser(user, options);
-    //! [options]
     return limits;
 }
+//! [options]
 
+//! [value]
 QString Snippets::describeValue(const SessionLimits::Value &value)
 {
-    //! [value]
     QString text;
     switch (value.state) {
     case SessionLimits::Value::Inherited:
@@ -54,28 +54,28 @@ QString Snippets::describeValue(const SessionLimits::Value &value)
         text += QStringLiteral(" from ") + value.source.toString(); // "FILE:LINE", "init" or "default"
     }
     return text;
-    //! [value]
 }
+//! [value]
 
+//! [setting]
 QString Snippets::describeChroot(const SessionLimits &limits)
 {
-    //! [setting]
     const SessionLimits::Setting chroot = limits.chroot();
     if (!chroot.value.isValid()) {
         return QString(); // no line sets it
     }
     return chroot.value.toString() + QStringLiteral(" (") + chroot.source.toString() + QLatin1Char(')');
-    //! [setting]
 }
+//! [setting]
 
+//! [ignored]
 QStringList Snippets::describeIgnoredLines(const SessionLimits &limits)
 {
-    //! [ignored]
     QStringList report;
     const QList<SessionLimits::IgnoredLine> ignored = limits.ignoredLines();
     for (const SessionLimits::IgnoredLine &line : ignored) {
         report << QStringLiteral("%1:%2: %3").arg(line.file).arg(line.line).arg(line.reasonText);
     }
     return report;
-    //! [ignored]
 }
+//! [ignored]

@@ -6,9 +6,9 @@
 #ifndef KELMOUSERSQT_SNIPPETS_H
 #define KELMOUSERSQT_SNIPPETS_H
 
-// The examples of the API reference, each a function of a tool that uses
-// one class. The lines between "//! [name]" markers are what a class page
-// shows; the rest lets the tests call them and check what they give.
+// The examples of the API reference, each a whole function of a tool that
+// uses one class, which a class page shows from its "//! [name]" line to the
+// next; the tests call them and check what they give.
 
 #include <QPixmap>
 #include <QString>

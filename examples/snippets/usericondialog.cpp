@@ -5,9 +5,9 @@
 
 #include "snippets.h"
 
+//! [picture]
 QPixmap Snippets::choosePicture(const QPixmap &current, QWidget *parent)
 {
-    //! [picture]
     UserIconDialog dialog(parent);
     if (!current.isNull()) {
         dialog.setPixmap(current); // start from the account's picture
@@ -18,5 +18,5 @@ QPixmap Snippets::choosePicture(const QPixmap &current, QWidget *parent)
     // The marked square at the picture's own resolution: scaling and storing
     // it is the tool's business.
     return dialog.selectedPixmap().scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    //! [picture]
 }
+//! [picture]

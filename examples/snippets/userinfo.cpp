@@ -5,9 +5,9 @@
 
 #include "snippets.h"
 
+//! [describe]
 QString Snippets::describeAccount(const QString &name)
 {
-    //! [describe]
     const UserInfo user = UserInfo::getUser(name);
     if (user.isEmpty()) {
         return QString(); // no such account
@@ -19,5 +19,5 @@ QString Snippets::describeAccount(const QString &name)
         text += QStringLiteral(", administrator");
     }
     return text;
-    //! [describe]
 }
+//! [describe]

@@ -7,9 +7,9 @@
 
 #include <QTreeView>
 
+//! [view]
 QTreeView *Snippets::createAccountList(QWidget *parent)
 {
-    //! [view]
     auto *model = new UserListModel(parent);
     model->setSelectable(true); // a check box before each name
     model->setFilter(UserListModel::All); // system accounts too, not only ordinary ones
@@ -17,6 +17,6 @@ QTreeView *Snippets::createAccountList(QWidget *parent)
     view->setRootIsDecorated(false);
     view->setModel(model);
     // Later: model->selectedUserNames(), the ticked accounts in name order.
-    //! [view]
     return view;
 }
+//! [view]

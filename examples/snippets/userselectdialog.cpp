@@ -5,13 +5,13 @@
 
 #include "snippets.h"
 
+//! [members]
 QStringList Snippets::chooseMembers(const QString &groupName, const QStringList &currentMembers, QWidget *parent)
 {
-    //! [members]
     UserSelectDialog dialog(GroupInfo::getGroup(groupName), currentMembers, parent);
     if (dialog.exec() != QDialog::Accepted) {
         return currentMembers;
     }
     return dialog.selectedUserNames(); // in name order; the tool writes the group itself
-    //! [members]
 }
+//! [members]

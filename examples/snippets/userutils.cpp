@@ -8,19 +8,19 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+//! [validator]
 QLineEdit *Snippets::createUserNameEdit(QWidget *parent)
 {
-    //! [validator]
     auto *nameEdit = new QLineEdit(parent);
     // The pattern of NAME_REGEX in /etc/adduser.conf; the edit owns it.
     nameEdit->setValidator(UserUtils::createUserNameValidator(nameEdit));
-    //! [validator]
     return nameEdit;
 }
+//! [validator]
 
+//! [hash]
 QString Snippets::hashNewPassword(const QString &password)
 {
-    //! [hash]
     // "$6$" and a fresh salt; empty when the password cannot be hashed.
     const QString hash = UserUtils::saltPassword(password, false);
     if (hash.isEmpty()) {
@@ -28,5 +28,5 @@ QString Snippets::hashNewPassword(const QString &password)
     }
     // ... the tool stores the hash in /etc/shadow itself
     return hash;
-    //! [hash]
 }
+//! [hash]

@@ -5,6 +5,7 @@
 #       -DBUILT_CATALOGUE=<file.mo> -DMANIFEST=<install_manifest.txt>
 #       -DPACKAGE=<KelmoUsersQt|KelmoUsersQt6> -DLIBRARY=<kelmo-users-qt|kelmo-users-qt6>
 #       -DBINDIR=<dir> -DMANDIR=<dir> -DLIBDIR=<dir> -DLIMITS_TOOL=<ON|OFF>
+#       -DQCH=<ON|OFF> -DQCHDIR=<dir>
 #       -P installedfiles.cmake
 #
 # Checks what an install puts into PREFIX besides the library itself: a
@@ -17,7 +18,9 @@
 # the two builds install side by side into one prefix. The command
 # kelmo-limits (BINDIR, relative to PREFIX) and its manual page (MANDIR) are
 # installed exactly when LIMITS_TOOL is on, which only one of the two builds
-# has by default.
+# has by default. The API reference's QCH file and its tag file, named after
+# PACKAGE, are installed into QCHDIR exactly when QCH is on; and nothing at
+# all is installed outside PREFIX.
 
 cmake_policy(SET CMP0057 NEW)
 
@@ -66,15 +69,31 @@ if(LIMITS_TOOL AND EXISTS "${PREFIX}/${BINDIR}/kelmo-limits")
     endif()
 endif()
 
+set(qch_files "${PREFIX}/${QCHDIR}/${PACKAGE}.qch" "${PREFIX}/${QCHDIR}/${PACKAGE}.tags")
+foreach(path IN LISTS qch_files)
+    if(QCH AND NOT EXISTS "${path}")
+        list(APPEND failures "no ${path}")
+    elseif(NOT QCH AND EXISTS "${path}")
+        list(APPEND failures "${path} is installed without BUILD_QCH")
+    endif()
+endforeach()
+
 file(STRINGS "${MANIFEST}" installed)
 if(NOT installed)
     list(APPEND failures "${MANIFEST} lists no installed file")
 endif()
 foreach(path IN LISTS installed)
+    string(FIND "${path}" "${PREFIX}/" below_prefix)
+    if(NOT below_prefix EQUAL 0)
+        list(APPEND failures "${path} is installed outside ${PREFIX}")
+        continue()
+    endif()
     get_filename_component(name "${path}" NAME)
     if(path MATCHES "/${PACKAGE}/[^/]+$"
             OR name MATCHES "^lib${LIBRARY}\\.so(\\.[0-9]+)*$"
             OR name STREQUAL "${LIBRARY}.pc"
+            OR name STREQUAL "${PACKAGE}.qch"
+            OR name STREQUAL "${PACKAGE}.tags"
             OR name STREQUAL "kelmo_kcm_users.mo"
             OR name MATCHES "^libgost\\.so\\.2")
         continue()

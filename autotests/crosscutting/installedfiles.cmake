@@ -69,16 +69,19 @@ if(LIMITS_TOOL AND EXISTS "${PREFIX}/${BINDIR}/kelmo-limits")
     endif()
 endif()
 
+file(STRINGS "${MANIFEST}" installed)
+
+# By the manifest: files of an earlier install with BUILD_QCH stay in the
+# prefix.
 set(qch_files "${PREFIX}/${QCHDIR}/${PACKAGE}.qch" "${PREFIX}/${QCHDIR}/${PACKAGE}.tags")
 foreach(path IN LISTS qch_files)
-    if(QCH AND NOT EXISTS "${path}")
+    if(QCH AND NOT (path IN_LIST installed AND EXISTS "${path}"))
         list(APPEND failures "no ${path}")
-    elseif(NOT QCH AND EXISTS "${path}")
+    elseif(NOT QCH AND path IN_LIST installed)
         list(APPEND failures "${path} is installed without BUILD_QCH")
     endif()
 endforeach()
 
-file(STRINGS "${MANIFEST}" installed)
 if(NOT installed)
     list(APPEND failures "${MANIFEST} lists no installed file")
 endif()

@@ -32,14 +32,16 @@ execute_process(COMMAND "${DOXYGEN}" "${OUTPUT}/Doxyfile.run"
     WORKING_DIRECTORY "${OUTPUT}"
     RESULT_VARIABLE status
 )
+# With FAIL_ON_WARNINGS, Doxygen writes everything before it fails, so
+# the enumerators are checked either way.
+set(undocumented)
 if(NOT status EQUAL 0)
-    message(FATAL_ERROR "Doxygen failed (${status}) on the warnings above: document what they name")
+    list(APPEND undocumented "Doxygen failed (${status}) on the warnings above: document what they name")
 endif()
 
 # <memberdef kind="enum" prot="public"> holds one <enumvalue> per
 # enumerator, each with a <briefdescription> and a <detaileddescription>
 # that hold a <para> only where it has a doc comment.
-set(undocumented)
 file(GLOB compounds "${OUTPUT}/xml/class*.xml" "${OUTPUT}/xml/struct*.xml" "${OUTPUT}/xml/namespace*.xml")
 foreach(compound IN LISTS compounds)
     file(READ "${compound}" rest)

@@ -58,9 +58,12 @@ public:
 
     /// The columns; their number is the number of columns.
     enum Column {
-        NameColumn = 0, ///< the name, with its icon and, while selectable, its check box
-        GidColumn = 1, ///< the GID
-        SystemColumn = 2, ///< "Yes" for a system group, "No" otherwise
+        /// the name, with its icon and, while selectable, its check box
+        NameColumn = 0,
+        /// the GID
+        GidColumn = 1,
+        /// "Yes" for a system group, "No" otherwise
+        SystemColumn = 2,
     };
     Q_ENUM(Column)
 

@@ -237,7 +237,7 @@ public:
 
     /// Creates an answer that is not valid.
     SessionLimits();
-    /// Shares the answer of @p other; the two are copied apart only when one changes.
+    /// Shares the answer of @p other; nothing is copied.
     SessionLimits(const SessionLimits &other);
     /// Takes the answer of @p other, which may then only be assigned to or destroyed.
     SessionLimits(SessionLimits &&other) noexcept;

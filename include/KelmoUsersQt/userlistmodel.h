@@ -58,9 +58,12 @@ public:
 
     /// The columns; their number is the number of columns.
     enum Column {
-        NameColumn = 0, ///< the name, with its icon and, while selectable, its check box
-        UidColumn = 1, ///< the UID
-        SystemColumn = 2, ///< "Yes" for a system account, "No" otherwise
+        /// the name, with its icon and, while selectable, its check box
+        NameColumn = 0,
+        /// the UID
+        UidColumn = 1,
+        /// "Yes" for a system account, "No" otherwise
+        SystemColumn = 2,
     };
     Q_ENUM(Column)
 

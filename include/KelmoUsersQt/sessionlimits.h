@@ -130,11 +130,11 @@ public:
     /**
      * The soft or the hard value of one resource item.
      *
+     * @snippet sessionlimits.cpp value
+     *
      * A soft value above the hard one is lowered to it, as the module does
      * before setrlimit(); it then names the hard value's source, or keeps its
      * own where the hard value is inherited.
-     *
-     * @snippet sessionlimits.cpp value
      */
     struct Value {
         /// What the module does with the limit.

@@ -7,8 +7,8 @@
 #
 # The API reference's check, over headers of its own instead of the
 # library's, with the library's Doxygen settings: it passes a header whose
-# every public part is documented, and fails each header that leaves one
-# part out, naming that part. A setting that lets an undocumented symbol
+# every public symbol is documented, and fails each header that leaves one
+# symbol undocumented, naming it. A setting that lets an undocumented symbol
 # through (EXTRACT_ALL, HIDE_UNDOC_MEMBERS, no WARN_AS_ERROR, ...) fails
 # here while the library's own headers would still pass.
 

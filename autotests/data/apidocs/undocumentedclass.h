@@ -35,7 +35,7 @@ public:
     bool isPainted() const;
 
 private:
-    // Private parts need no doc comment.
+    // Private members need no doc comment.
     void mix();
     bool m_painted = false;
 };

@@ -29,6 +29,9 @@
 #   ./dev.sh fuzz [SECONDS]  build the fuzz targets with clang in BUILD_DIR-fuzz
 #                            and run each for SECONDS (default 60)
 #   ./dev.sh install PREFIX  build and install into PREFIX
+#   ./dev.sh docs [--qch]    build the API reference with Doxygen, in
+#                            $BUILD_DIR/docs/api/html; --qch also the QCH file
+#                            for Qt Creator and KDevelop (-DBUILD_QCH=ON)
 #   ./dev.sh deps            install the missing build packages only
 #
 # BUILD_DIR (default: build) and BUILD_TYPE (default: RelWithDebInfo) may be
@@ -53,10 +56,12 @@ sanitize_build_type=${BUILD_TYPE:-Debug}
 # and Debian 13 share; those of the Qt version and of the release follow.
 # libpam0g-dev builds the probe that runs the system's pam_limits.so in the
 # tests; libaudit-dev, because pkg-config will not give libpam's flags
-# without the audit.pc that pam.pc requires.
+# without the audit.pc that pam.pc requires; doxygen, for the test that
+# fails on a public symbol without a doc comment.
 packages=(
     binutils
     cmake
+    doxygen
     extra-cmake-modules
     fonts-dejavu-core
     g++
@@ -82,6 +87,12 @@ qt6_packages=(
     libkf6i18n-dev
     qt6-base-dev
 )
+# ./dev.sh docs: Qt's tag files, for links to Qt's classes; with --qch,
+# qhelpgenerator (and for Qt 6 the CMake package that finds it).
+qt5_docs_packages=(qtbase5-doc-dev)
+qt6_docs_packages=(qt6-base-doc-dev)
+qt5_qch_packages=(qhelpgenerator-qt5)
+qt6_qch_packages=(qt6-documentation-tools qt6-tools-dev)
 
 say() {
     printf '==> %s\n' "$*" >&2
@@ -308,6 +319,30 @@ fuzz() {
     "$here/fuzz/run-fuzzers" "$fuzz_dir" "$seconds"
 }
 
+# ./dev.sh docs [--qch]
+docs() {
+    local qch=
+    local docs_packages="qt${qt_major}_docs_packages[@]"
+    local qch_packages="qt${qt_major}_qch_packages[@]"
+    packages+=("${!docs_packages}")
+    if [ "${1:-}" = --qch ]; then
+        qch=ON
+        packages+=("${!qch_packages}")
+    fi
+    install_deps
+    # Again each time: a build directory configured before Doxygen or the
+    # tag files were installed has no target docs, or no links to Qt.
+    configure ${qch:+-DBUILD_QCH=ON}
+    cmake --build "$build_dir" --target docs
+    say "the API reference: $build_dir/docs/api/html/index.html"
+    if [ -n "$qch" ]; then
+        local package=KelmoUsersQt
+        [ "$qt_major" = 5 ] || package=KelmoUsersQt$qt_major
+        cmake --build "$build_dir" --target "${package}_QCH"
+        say "the QCH file: $build_dir/docs/api/$package.qch, installed with the development files"
+    fi
+}
+
 # ./dev.sh install PREFIX
 install_into() {
     local prefix=${1:?usage: ./dev.sh install PREFIX}
@@ -329,7 +364,7 @@ fi
 cmd=${1:-}
 [ $# -gt 0 ] && shift
 case $cmd in
-    deps | build | demo | test | bench | fuzz | install)
+    deps | build | demo | test | bench | fuzz | install | docs)
         release=$(debian_release) || exit
         choose_platform "$release"
         ;;
@@ -343,6 +378,7 @@ case "$cmd" in
     bench) bench "$@" ;;
     fuzz) fuzz "$@" ;;
     install) install_into "$@" ;;
+    docs) docs "$@" ;;
     *)
         usage
         [ -z "$cmd" ] || exit 2

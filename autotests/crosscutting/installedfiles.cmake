@@ -6,6 +6,7 @@
 #       -DPACKAGE=<KelmoUsersQt|KelmoUsersQt6> -DLIBRARY=<kelmo-users-qt|kelmo-users-qt6>
 #       -DBINDIR=<dir> -DMANDIR=<dir> -DLIBDIR=<dir> -DLIMITS_TOOL=<ON|OFF>
 #       -DDESCRIPTION=<text> -DHOMEPAGE_URL=<url> -DLOGGINGCATEGORIESDIR=<dir>
+#       -DQCH=<ON|OFF> -DQCHDIR=<dir>
 #       -P installedfiles.cmake
 #
 # Checks what an install puts into PREFIX besides the library itself: a
@@ -21,6 +22,9 @@
 # has by default. The pkg-config file describes the library with the
 # project's DESCRIPTION and HOMEPAGE_URL, and the file of logging categories
 # for kdebugsettings (in LOGGINGCATEGORIESDIR) lists those the library has.
+# The API reference's QCH file and its tag file, named after PACKAGE, are
+# installed into QCHDIR exactly when QCH is on; and nothing at all is
+# installed outside PREFIX.
 
 cmake_policy(SET CMP0057 NEW)
 
@@ -70,15 +74,34 @@ if(LIMITS_TOOL AND EXISTS "${PREFIX}/${BINDIR}/kelmo-limits")
 endif()
 
 file(STRINGS "${MANIFEST}" installed)
+
+# By the manifest: files of an earlier install with BUILD_QCH stay in the
+# prefix.
+set(qch_files "${PREFIX}/${QCHDIR}/${PACKAGE}.qch" "${PREFIX}/${QCHDIR}/${PACKAGE}.tags")
+foreach(path IN LISTS qch_files)
+    if(QCH AND NOT (path IN_LIST installed AND EXISTS "${path}"))
+        list(APPEND failures "no ${path}")
+    elseif(NOT QCH AND path IN_LIST installed)
+        list(APPEND failures "${path} is installed without BUILD_QCH")
+    endif()
+endforeach()
+
 if(NOT installed)
     list(APPEND failures "${MANIFEST} lists no installed file")
 endif()
 foreach(path IN LISTS installed)
+    string(FIND "${path}" "${PREFIX}/" below_prefix)
+    if(NOT below_prefix EQUAL 0)
+        list(APPEND failures "${path} is installed outside ${PREFIX}")
+        continue()
+    endif()
     get_filename_component(name "${path}" NAME)
     if(path MATCHES "/${PACKAGE}/[^/]+$"
             OR name MATCHES "^lib${LIBRARY}\\.so(\\.[0-9]+)*$"
             OR name STREQUAL "${LIBRARY}.pc"
             OR name STREQUAL "${LIBRARY}.categories"
+            OR name STREQUAL "${PACKAGE}.qch"
+            OR name STREQUAL "${PACKAGE}.tags"
             OR name STREQUAL "kelmo_kcm_users.mo"
             OR name MATCHES "^libgost\\.so\\.2")
         continue()

@@ -33,6 +33,11 @@
 #                            $BUILD_DIR/docs/api/html; --qch also the QCH file
 #                            for Qt Creator and KDevelop (-DBUILD_QCH=ON)
 #   ./dev.sh deps            install the missing build packages only
+#   ./dev.sh package         build the Debian packages of this tree (debian/) with
+#                            dpkg-buildpackage into $BUILD_DIR-packages/, installing
+#                            their build packages where missing, and check them with
+#                            lintian; on Debian 12 without the Qt 6 ones (build
+#                            profile noqt6)
 #
 # BUILD_DIR (default: build) and BUILD_TYPE (default: RelWithDebInfo) may be
 # set in the environment.
@@ -352,6 +357,49 @@ install_into() {
     cmake --install "$build_dir"
 }
 
+# ./dev.sh package
+debian_packages() {
+    if [ "$qt_major" = 6 ]; then
+        say "the packages hold the Qt 5 and (on Debian 13) the Qt 6 library alike: leave out --qt6"
+        exit 2
+    fi
+    local out=$build_dir-packages
+    local profiles=()
+    [ "$release" = 12 ] && profiles=(noqt6)
+    packages=(dpkg-dev lintian)
+    install_deps
+    # A copy of the tree, for dpkg-buildpackage writes the packages beside
+    # the tree it builds and leaves its build directories in it.
+    say "copying the tree into $out/src"
+    rm -rf "$out"
+    mkdir -p "$out/src"
+    if git -C "$here" rev-parse --git-dir >/dev/null 2>&1; then
+        git -C "$here" ls-files -z --cached --others --exclude-standard |
+            tar -C "$here" --null --files-from=- --ignore-failed-read -cf - | tar -C "$out/src" -xf -
+    else
+        tar -C "$here" --exclude='./build*' -cf - . | tar -C "$out/src" -xf -
+    fi
+    cd "$out/src"
+    if ! dpkg-checkbuilddeps ${profiles:+-P "${profiles[*]}"} >/dev/null 2>&1; then
+        say "installing the build packages of debian/control"
+        as_root apt-get update -q
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q --no-install-recommends \
+            ${profiles:+--build-profiles="${profiles[*]}"} "$out/src"
+    fi
+    local jobs=()
+    case " ${DEB_BUILD_OPTIONS:-} " in
+        *" parallel="*) ;;
+        *) jobs=(-jauto) ;;
+    esac
+    dpkg-buildpackage -us -uc -b "${jobs[@]}" ${profiles:+--build-profiles="${profiles[*]}"}
+    cd "$out"
+    rm -rf "$out/src"
+    say "lintian on the packages"
+    lintian --fail-on error,warning "$out"/*.changes
+    say "the packages are in $out:"
+    ls "$out"/*.deb >&2
+}
+
 usage() {
     # The comment block at the top is the usage text.
     awk 'NR > 4 && /^#/ { sub(/^# ?/, ""); print; next } NR > 4 { exit }' "$0"
@@ -364,7 +412,7 @@ fi
 cmd=${1:-}
 [ $# -gt 0 ] && shift
 case $cmd in
-    deps | build | demo | test | bench | fuzz | install | docs)
+    deps | build | demo | test | bench | fuzz | install | docs | package)
         release=$(debian_release) || exit
         choose_platform "$release"
         ;;
@@ -379,6 +427,7 @@ case "$cmd" in
     fuzz) fuzz "$@" ;;
     install) install_into "$@" ;;
     docs) docs "$@" ;;
+    package) debian_packages ;;
     *)
         usage
         [ -z "$cmd" ] || exit 2

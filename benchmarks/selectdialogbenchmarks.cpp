@@ -363,7 +363,7 @@ void dialogSession(benchmark::State &state, bool withNscd)
             const quint64 wrong = nscd ? result->answersOfFiles : result->answersOfNscd;
             const quint64 right = nscd ? result->answersOfNscd : result->answersOfFiles;
             std::optional<std::string> failure;
-            if (right == 0 || wrong != 0) {
+            if (right != result->lookups || wrong != 0) {
                 failure = std::to_string(wrong) + " of " + std::to_string(result->lookups) + " passwd lookups were answered by "
                     + (nscd ? "the files" : "an nscd") + ", " + std::to_string(right) + " by " + (nscd ? "nscd" : "the files");
             } else if (nscd && result->nscdMappings <= 0) {
@@ -376,14 +376,15 @@ void dialogSession(benchmark::State &state, bool withNscd)
                 return;
             }
             std::fprintf(stderr,
-                         "  dialog/%s/%s: %llu passwd lookups, %llu answered by %s; %llu hits and %llu misses over nscd's socket\n",
+                         "  dialog/%s/%s: %llu passwd lookups, all answered by %s",
                          withNscd ? "nscd" : "files",
                          step.name,
                          result->lookups,
-                         right,
-                         withNscd ? "nscd" : "the files",
-                         after->hits - before->hits,
-                         after->misses - before->misses);
+                         withNscd ? "nscd" : "the files");
+            if (nscd) {
+                std::fprintf(stderr, "; %llu hits and %llu misses over its socket", after->hits - before->hits, after->misses - before->misses);
+            }
+            std::fprintf(stderr, "\n");
             state.counters[step.name] = result->seconds;
             total += result->seconds;
         }

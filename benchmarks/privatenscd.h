@@ -85,7 +85,7 @@ public:
 private:
     /// Writes the daemon's marked copy of /etc/passwd.
     bool writeMarkedPasswd(const QString &path);
-    /// The "<database> cache:" part of the daemon's statistics.
+    /// The "<database> cache:" section of the daemon's statistics.
     std::optional<QString> statistics(const QString &database);
     bool fail(const QString &error);
 

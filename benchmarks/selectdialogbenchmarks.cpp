@@ -207,7 +207,7 @@ private:
 };
 
 // What a step of the child reports: its seconds; and of the whole step,
-// the untimed part included, its passwd lookups, the entries that the
+// the untimed rest included, its passwd lookups, the entries that the
 // daemon and that the files gave, and how many of nscd's caches it had
 // mapped at the end.
 struct StepResult {

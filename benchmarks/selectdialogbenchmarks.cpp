@@ -305,16 +305,10 @@ private:
     std::string m_error;
 };
 
-const std::vector<Benchmarks::DialogStep> &steps()
-{
-    return Benchmarks::dialogSteps();
-}
-
 // One child process through every step: over the files alone, or with a
-// private nscd whose cache is empty before each cold step.
-// Every lookup that found an entry must have found it where the figure
-// says: a figure "with nscd" of lookups that went to the files would be a
-// lie.
+// private nscd whose cache is empty before each cold step. Every lookup
+// must have found its entry where the figure says: a figure "with nscd" of
+// lookups that went to the files would be a lie.
 void dialogSession(benchmark::State &state, bool withNscd)
 {
     if (!Benchmarks::install(dialogDatabase())) {
@@ -342,8 +336,9 @@ void dialogSession(benchmark::State &state, bool withNscd)
             return;
         }
         double total = 0;
-        for (const Benchmarks::DialogStep &step : steps()) {
-            if (nscd && step.cold && &step != &steps().front() && !nscd->invalidate()) {
+        const std::vector<Benchmarks::DialogStep> &steps = Benchmarks::dialogSteps();
+        for (const Benchmarks::DialogStep &step : steps) {
+            if (nscd && step.cold && &step != &steps.front() && !nscd->invalidate()) {
                 state.SkipWithError(nscd->errorString().toUtf8().constData());
                 return;
             }
@@ -418,10 +413,12 @@ int runDialogSession()
         const quint64 lookups = LookupCounters::passwdLookups();
         const quint64 nscdAnswers = LookupCounters::answersOfNscd();
         const quint64 filesAnswers = LookupCounters::answersOfFiles();
-        const std::optional<double> seconds = command == "open" ? driver.open()
-            : command == "filter"                               ? driver.changeFilter()
-            : command == "search"                               ? driver.typeInSearch()
-                                                                : std::nullopt;
+        if (command != "open" && command != "filter" && command != "search") {
+            std::printf("error unknown step %s\n", command.c_str());
+            std::fflush(stdout);
+            continue;
+        }
+        const std::optional<double> seconds = command == "open" ? driver.open() : command == "filter" ? driver.changeFilter() : driver.typeInSearch();
         if (seconds) {
             std::printf("%.9f %llu %llu %llu %d\n",
                         *seconds,
@@ -430,7 +427,7 @@ int runDialogSession()
                         LookupCounters::answersOfFiles() - filesAnswers,
                         nscdMappings());
         } else {
-            std::printf("error %s\n", driver.error().empty() ? ("unknown step " + command).c_str() : driver.error().c_str());
+            std::printf("error %s\n", driver.error().c_str());
         }
         std::fflush(stdout);
     }
@@ -439,7 +436,7 @@ int runDialogSession()
 
 void registerDialogBenchmarks()
 {
-    // Once over the files: a session takes minutes there.
+    // Once over the files, where a session takes a minute and a half.
     benchmark::RegisterBenchmark("dialog/files", &dialogSession, false)->Iterations(1)->Repetitions(1)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("dialog/nscd", &dialogSession, true)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 }

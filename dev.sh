@@ -30,7 +30,15 @@
 #   ./dev.sh fuzz [SECONDS]  build the fuzz targets with clang in BUILD_DIR-fuzz
 #                            and run each for SECONDS (default 60)
 #   ./dev.sh install PREFIX  build and install into PREFIX
+#   ./dev.sh docs [--qch]    build the API reference with Doxygen, in
+#                            $BUILD_DIR/docs/api/html; --qch also the QCH file
+#                            for Qt Creator and KDevelop (-DBUILD_QCH=ON)
 #   ./dev.sh deps            install the missing build packages only
+#   ./dev.sh package         build the Debian packages of this tree (debian/) with
+#                            dpkg-buildpackage into $BUILD_DIR-packages/, installing
+#                            their build packages where missing, and check them with
+#                            lintian; on Debian 12 without the Qt 6 ones (build
+#                            profile noqt6)
 #
 # BUILD_DIR (default: build) and BUILD_TYPE (default: RelWithDebInfo) may be
 # set in the environment.
@@ -54,10 +62,12 @@ sanitize_build_type=${BUILD_TYPE:-Debug}
 # and Debian 13 share; those of the Qt version and of the release follow.
 # libpam0g-dev builds the probe that runs the system's pam_limits.so in the
 # tests; libaudit-dev, because pkg-config will not give libpam's flags
-# without the audit.pc that pam.pc requires.
+# without the audit.pc that pam.pc requires; doxygen, for the test that
+# fails on a public symbol without a doc comment.
 packages=(
     binutils
     cmake
+    doxygen
     extra-cmake-modules
     fonts-dejavu-core
     g++
@@ -83,6 +93,12 @@ qt6_packages=(
     libkf6i18n-dev
     qt6-base-dev
 )
+# ./dev.sh docs: Qt's tag files, for links to Qt's classes; with --qch,
+# qhelpgenerator (and for Qt 6 the CMake package that finds it).
+qt5_docs_packages=(qtbase5-doc-dev)
+qt6_docs_packages=(qt6-base-doc-dev)
+qt5_qch_packages=(qhelpgenerator-qt5)
+qt6_qch_packages=(qt6-documentation-tools qt6-tools-dev)
 
 say() {
     printf '==> %s\n' "$*" >&2
@@ -347,6 +363,30 @@ fuzz() {
     "$here/fuzz/run-fuzzers" "$fuzz_dir" "$seconds"
 }
 
+# ./dev.sh docs [--qch]
+docs() {
+    local qch=
+    local docs_packages="qt${qt_major}_docs_packages[@]"
+    local qch_packages="qt${qt_major}_qch_packages[@]"
+    packages+=("${!docs_packages}")
+    if [ "${1:-}" = --qch ]; then
+        qch=ON
+        packages+=("${!qch_packages}")
+    fi
+    install_deps
+    # Again each time: a build directory configured before Doxygen or the
+    # tag files were installed has no target docs, or no links to Qt.
+    configure ${qch:+-DBUILD_QCH=ON}
+    cmake --build "$build_dir" --target docs
+    say "the API reference: $build_dir/docs/api/html/index.html"
+    if [ -n "$qch" ]; then
+        local package=KelmoUsersQt
+        [ "$qt_major" = 5 ] || package=KelmoUsersQt$qt_major
+        cmake --build "$build_dir" --target "${package}_QCH"
+        say "the QCH file: $build_dir/docs/api/$package.qch, installed with the development files"
+    fi
+}
+
 # ./dev.sh install PREFIX
 install_into() {
     local prefix=${1:?usage: ./dev.sh install PREFIX}
@@ -354,6 +394,49 @@ install_into() {
     configure -DCMAKE_INSTALL_PREFIX="$prefix"
     cmake --build "$build_dir"
     cmake --install "$build_dir"
+}
+
+# ./dev.sh package
+debian_packages() {
+    if [ "$qt_major" = 6 ]; then
+        say "the packages hold the Qt 5 and (on Debian 13) the Qt 6 library alike: leave out --qt6"
+        exit 2
+    fi
+    local out=$build_dir-packages
+    local profiles=()
+    [ "$release" = 12 ] && profiles=(noqt6)
+    packages=(dpkg-dev lintian)
+    install_deps
+    # A copy of the tree, for dpkg-buildpackage writes the packages beside
+    # the tree it builds and leaves its build directories in it.
+    say "copying the tree into $out/src"
+    rm -rf "$out"
+    mkdir -p "$out/src"
+    if git -C "$here" rev-parse --git-dir >/dev/null 2>&1; then
+        git -C "$here" ls-files -z --cached --others --exclude-standard |
+            tar -C "$here" --null --files-from=- --ignore-failed-read -cf - | tar -C "$out/src" -xf -
+    else
+        tar -C "$here" --exclude='./build*' -cf - . | tar -C "$out/src" -xf -
+    fi
+    cd "$out/src"
+    if ! dpkg-checkbuilddeps ${profiles:+-P "${profiles[*]}"} >/dev/null 2>&1; then
+        say "installing the build packages of debian/control"
+        as_root apt-get update -q
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q --no-install-recommends \
+            ${profiles:+--build-profiles="${profiles[*]}"} "$out/src"
+    fi
+    local jobs=()
+    case " ${DEB_BUILD_OPTIONS:-} " in
+        *" parallel="*) ;;
+        *) jobs=(-jauto) ;;
+    esac
+    dpkg-buildpackage -us -uc -b "${jobs[@]}" ${profiles:+--build-profiles="${profiles[*]}"}
+    cd "$out"
+    rm -rf "$out/src"
+    say "lintian on the packages"
+    lintian --fail-on error,warning "$out"/*.changes
+    say "the packages are in $out:"
+    ls "$out"/*.deb >&2
 }
 
 usage() {
@@ -368,7 +451,7 @@ fi
 cmd=${1:-}
 [ $# -gt 0 ] && shift
 case $cmd in
-    deps | build | demo | test | bench | fuzz | install)
+    deps | build | demo | test | bench | fuzz | install | docs | package)
         release=$(debian_release) || exit
         choose_platform "$release"
         ;;
@@ -382,6 +465,8 @@ case "$cmd" in
     bench) bench "$@" ;;
     fuzz) fuzz "$@" ;;
     install) install_into "$@" ;;
+    docs) docs "$@" ;;
+    package) debian_packages ;;
     *)
         usage
         [ -z "$cmd" ] || exit 2

@@ -334,7 +334,9 @@ const std::vector<LoadingCase> &loadingCases()
         {"20000", 20000, 2000, 3, AccountGenerator::SpreadPrimaryGroups},
         {"10000-shared", 10000, 1000, 3, AccountGenerator::SharedPrimaryGroup},
         // The layout of user private groups, as adduser makes them.
+        {"1000-own", 1000, 100, 3, AccountGenerator::OwnPrimaryGroups},
         {"5000-own", 5000, 500, 3, AccountGenerator::OwnPrimaryGroups},
+        {"10000-own", 10000, 1000, 3, AccountGenerator::OwnPrimaryGroups},
     };
     return cases;
 }

@@ -233,13 +233,14 @@ void addLoadingRows(Table &table, const TimingTable &timings)
             continue;
         }
         const double cost = *users + *groups;
+        // Own groups are the common layout, and where the group file is read
+        // once for all accounts they cost next to nothing above the floor.
+        const double bound = own ? 1.2 : 2;
         table.add(figure,
                   QStringLiteral("users %1 + groups %2").arg(milliseconds(*users), milliseconds(*groups)),
                   QStringLiteral("floor %1").arg(milliseconds(*floor)),
                   cost / *floor,
-                  // Each own group costs a lookup by GID and one by name, which
-                  // no snapshot can share: reported, not held to the goal.
-                  own ? QStringLiteral("report") : QStringLiteral("≤ 2: %1").arg(verdict(cost / *floor, 2)));
+                  QStringLiteral("≤ %1: %2").arg(bound).arg(verdict(cost / *floor, bound)));
         if (spread) {
             growth.note(cost, *floor, QString::number(loadingCase.accounts));
         }

@@ -119,21 +119,56 @@ void AccountScaleTest::enumerationMatchesRecordByRecord_data()
     QTest::addColumn<QByteArray>("passwd");
     QTest::addColumn<QByteArray>("group");
     QTest::addColumn<bool>("groupReadable");
+    QTest::addColumn<QByteArray>("nsswitch");
+    QTest::addColumn<bool>("nsswitchReadable");
 
+    struct Databases {
+        const char *name;
+        QByteArray passwd;
+        QByteArray group;
+        bool groupReadable;
+    };
     const QByteArray snapshotPasswd = testData(QStringLiteral("records/snapshot/passwd"));
     const QByteArray snapshotGroup = testData(QStringLiteral("records/snapshot/group"));
-    QTest::newRow("record fixture") << testData(QStringLiteral("records/passwd")) << testData(QStringLiteral("records/group")) << true;
-    QTest::newRow("duplicates and missing groups") << snapshotPasswd << snapshotGroup << true;
-    // Each record warns once for the missing group, as it did alone.
-    QTest::newRow("no kelmo-admin") << snapshotPasswd << withoutLinesOf(snapshotGroup, "kelmo-admin") << true;
-    QTest::newRow("group file unreadable") << snapshotPasswd << snapshotGroup << false;
-
     const AccountGenerator spread(150, 15, 3, AccountGenerator::SpreadPrimaryGroups);
-    QTest::newRow("generated, primary groups among the teams") << spread.passwd() << spread.group() << true;
     const AccountGenerator own(150, 15, 3, AccountGenerator::OwnPrimaryGroups);
-    QTest::newRow("generated, own primary groups") << own.passwd() << own.group() << true;
     const AccountGenerator shared(150, 15, 3, AccountGenerator::SharedPrimaryGroup);
-    QTest::newRow("generated, one shared primary group") << shared.passwd() << shared.group() << true;
+    const Databases databases[] = {
+        {"record fixture", testData(QStringLiteral("records/passwd")), testData(QStringLiteral("records/group")), true},
+        {"duplicates and missing groups", snapshotPasswd, snapshotGroup, true},
+        // Each record warns once for the missing group, as it did alone.
+        {"no kelmo-admin", snapshotPasswd, withoutLinesOf(snapshotGroup, "kelmo-admin"), true},
+        {"compat markers and broken lines", snapshotPasswd, testData(QStringLiteral("records/snapshot/markers-group")), true},
+        {"group file unreadable", snapshotPasswd, snapshotGroup, false},
+        {"generated, primary groups among the teams", spread.passwd(), spread.group(), true},
+        {"generated, own primary groups", own.passwd(), own.group(), true},
+        {"generated, one shared primary group", shared.passwd(), shared.group(), true},
+    };
+
+    // Only where glibc asks the files first may the enumeration answer from
+    // its own reading of the group file; elsewhere it must ask glibc, and
+    // either way the records and warnings are those of single lookups.
+    struct NameServices {
+        const char *name;
+        QByteArray configuration;
+        bool readable;
+    };
+    const NameServices configurations[] = {
+        {"files", "passwd: files\ngroup: files\n", true},
+        {"files then systemd", "passwd: files\ngroup: files systemd\n", true},
+        {"systemd then files", "passwd: files\ngroup: systemd files\n", true},
+        {"files with a merge action", "passwd: files\ngroup: files [SUCCESS=merge] systemd\n", true},
+        {"compat", "passwd: files\ngroup: compat\n", true},
+        // glibc takes an unreadable file for a missing one: its defaults apply.
+        {"no nsswitch.conf", SystemFixture::defaultContent(SystemFixture::NsswitchConf), false},
+    };
+
+    for (const Databases &database : databases) {
+        for (const NameServices &configuration : configurations) {
+            QTest::addRow("%s, %s", database.name, configuration.name)
+                << database.passwd << database.group << database.groupReadable << configuration.configuration << configuration.readable;
+        }
+    }
 }
 
 void AccountScaleTest::enumerationMatchesRecordByRecord()
@@ -141,9 +176,13 @@ void AccountScaleTest::enumerationMatchesRecordByRecord()
     QFETCH(QByteArray, passwd);
     QFETCH(QByteArray, group);
     QFETCH(bool, groupReadable);
+    QFETCH(QByteArray, nsswitch);
+    QFETCH(bool, nsswitchReadable);
     QVERIFY(SystemFixture::writePasswd(passwd));
     QVERIFY(SystemFixture::writeGroup(group));
     QVERIFY(SystemFixture::setReadable(SystemFixture::Group, groupReadable));
+    QVERIFY(SystemFixture::write(SystemFixture::NsswitchConf, nsswitch));
+    QVERIFY(SystemFixture::setReadable(SystemFixture::NsswitchConf, nsswitchReadable));
 
     QStringList expectedWarnings;
     QList<UserInfo> expected;

@@ -5,6 +5,8 @@
 #       -DBUILT_CATALOGUE=<file.mo> -DMANIFEST=<install_manifest.txt>
 #       -DPACKAGE=<KelmoUsersQt|KelmoUsersQt6> -DLIBRARY=<kelmo-users-qt|kelmo-users-qt6>
 #       -DBINDIR=<dir> -DMANDIR=<dir> -DLIBDIR=<dir> -DLIMITS_TOOL=<ON|OFF>
+#       -DDESCRIPTION=<text> -DHOMEPAGE_URL=<url> -DLOGGINGCATEGORIESDIR=<dir>
+#       -DQCH=<ON|OFF> -DQCHDIR=<dir>
 #       -P installedfiles.cmake
 #
 # Checks what an install puts into PREFIX besides the library itself: a
@@ -17,7 +19,12 @@
 # the two builds install side by side into one prefix. The command
 # kelmo-limits (BINDIR, relative to PREFIX) and its manual page (MANDIR) are
 # installed exactly when LIMITS_TOOL is on, which only one of the two builds
-# has by default.
+# has by default. The pkg-config file describes the library with the
+# project's DESCRIPTION and HOMEPAGE_URL, and the file of logging categories
+# for kdebugsettings (in LOGGINGCATEGORIESDIR) lists those the library has.
+# The API reference's QCH file and its tag file, named after PACKAGE, are
+# installed into QCHDIR exactly when QCH is on; and nothing at all is
+# installed outside PREFIX.
 
 cmake_policy(SET CMP0057 NEW)
 
@@ -67,14 +74,34 @@ if(LIMITS_TOOL AND EXISTS "${PREFIX}/${BINDIR}/kelmo-limits")
 endif()
 
 file(STRINGS "${MANIFEST}" installed)
+
+# By the manifest: files of an earlier install with BUILD_QCH stay in the
+# prefix.
+set(qch_files "${PREFIX}/${QCHDIR}/${PACKAGE}.qch" "${PREFIX}/${QCHDIR}/${PACKAGE}.tags")
+foreach(path IN LISTS qch_files)
+    if(QCH AND NOT (path IN_LIST installed AND EXISTS "${path}"))
+        list(APPEND failures "no ${path}")
+    elseif(NOT QCH AND path IN_LIST installed)
+        list(APPEND failures "${path} is installed without BUILD_QCH")
+    endif()
+endforeach()
+
 if(NOT installed)
     list(APPEND failures "${MANIFEST} lists no installed file")
 endif()
 foreach(path IN LISTS installed)
+    string(FIND "${path}" "${PREFIX}/" below_prefix)
+    if(NOT below_prefix EQUAL 0)
+        list(APPEND failures "${path} is installed outside ${PREFIX}")
+        continue()
+    endif()
     get_filename_component(name "${path}" NAME)
     if(path MATCHES "/${PACKAGE}/[^/]+$"
             OR name MATCHES "^lib${LIBRARY}\\.so(\\.[0-9]+)*$"
             OR name STREQUAL "${LIBRARY}.pc"
+            OR name STREQUAL "${LIBRARY}.categories"
+            OR name STREQUAL "${PACKAGE}.qch"
+            OR name STREQUAL "${PACKAGE}.tags"
             OR name STREQUAL "kelmo_kcm_users.mo"
             OR name MATCHES "^libgost\\.so\\.2")
         continue()
@@ -84,6 +111,57 @@ foreach(path IN LISTS installed)
     endif()
     list(APPEND failures "${path} would clash with the other Qt version's install")
 endforeach()
+
+# Left out, ECM would write its own defaults, a generic text and KDE's home
+# page, which tell a packager nothing about this library.
+set(pkgconfig_file "${PREFIX}/${LIBDIR}/pkgconfig/${LIBRARY}.pc")
+if(NOT EXISTS "${pkgconfig_file}")
+    list(APPEND failures "no ${pkgconfig_file}")
+elseif(NOT DESCRIPTION OR NOT HOMEPAGE_URL)
+    list(APPEND failures "the project has no DESCRIPTION or HOMEPAGE_URL for ${pkgconfig_file}")
+else()
+    foreach(field "Description: ${DESCRIPTION}" "URL: ${HOMEPAGE_URL}")
+        string(REGEX REPLACE ":.*" "" key "${field}")
+        file(STRINGS "${pkgconfig_file}" found REGEX "^${key}:")
+        if(NOT found STREQUAL field)
+            list(APPEND failures "${pkgconfig_file} says \"${found}\", not \"${field}\"")
+        endif()
+    endforeach()
+endif()
+
+# The categories are read off the library itself, where their names are
+# strings: one named in the code but not declared for the file, or declared
+# under another name, is missing from it. Each keeps its warnings on.
+set(categories_file "${PREFIX}/${LOGGINGCATEGORIESDIR}/${LIBRARY}.categories")
+file(GLOB library_files "${PREFIX}/${LIBDIR}/lib${LIBRARY}.so.*")
+list(GET library_files 0 library_file)
+file(STRINGS "${library_file}" library_categories REGEX "^kelmo\\.[a-z.]+$")
+if(NOT library_categories)
+    list(APPEND failures "${library_file} names no logging category kelmo.*")
+endif()
+if(NOT EXISTS "${categories_file}")
+    list(APPEND failures "no ${categories_file}")
+else()
+    file(STRINGS "${categories_file}" category_lines REGEX "^[^#]")
+    set(listed_categories)
+    foreach(line IN LISTS category_lines)
+        string(REGEX MATCH "^[^ ]+" category "${line}")
+        list(APPEND listed_categories "${category}")
+        if(NOT line MATCHES " DEFAULT_SEVERITY \\[WARNING\\]")
+            list(APPEND failures "${categories_file}: ${category} has another default severity than Warning: ${line}")
+        endif()
+    endforeach()
+    foreach(category IN LISTS library_categories)
+        if(NOT category IN_LIST listed_categories)
+            list(APPEND failures "${categories_file} does not list the library's category ${category}")
+        endif()
+    endforeach()
+    foreach(category IN LISTS listed_categories)
+        if(NOT category IN_LIST library_categories)
+            list(APPEND failures "${categories_file} lists ${category}, which the library does not have")
+        endif()
+    endforeach()
+endif()
 
 set(catalogue "${PREFIX}/${LOCALEDIR}/ru/LC_MESSAGES/kelmo_kcm_users.mo")
 if(NOT EXISTS "${catalogue}")

@@ -35,6 +35,13 @@ void GostMissingTest::gostFailsWithOneWarning()
     QVERIFY2(warnings.constFirst().startsWith(QLatin1String("UserUtils: unable to load libgost.so.2: ")), qPrintable(warnings.constFirst()));
     // The reason comes from the dynamic loader and names the library.
     QVERIFY2(warnings.constFirst().indexOf(QLatin1String("libgost.so.2"), 40) > 0, qPrintable(warnings.constFirst()));
+    // Once a process, so checked here rather than with the other categories
+    // in loggingcategoriestest.
+    for (const WarningCapture::Message &message : capture.messages()) {
+        if (message.type == QtWarningMsg) {
+            QCOMPARE(message.category, QStringLiteral("kelmo.users.utils"));
+        }
+    }
 
     capture.clear();
     QCOMPARE(UserUtils::saltPassword(QStringLiteral("secret"), true), QString());

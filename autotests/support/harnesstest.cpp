@@ -30,6 +30,12 @@ Q_DECLARE_METATYPE(QtMsgType)
 
 namespace
 {
+const SystemFixture::File everyFile[] = {SystemFixture::Passwd,
+                                         SystemFixture::Group,
+                                         SystemFixture::AdduserConf,
+                                         SystemFixture::LimitsConf,
+                                         SystemFixture::NsswitchConf};
+
 struct FileCloser {
     void operator()(FILE *file) const
     {
@@ -198,7 +204,7 @@ private:
 void HarnessTest::initTestCase()
 {
     KELMO_REQUIRE_FIXTURE();
-    for (SystemFixture::File file : {SystemFixture::Passwd, SystemFixture::Group, SystemFixture::AdduserConf, SystemFixture::LimitsConf}) {
+    for (SystemFixture::File file : everyFile) {
         m_initialContent.insert(file, contentOf(SystemFixture::systemPath(file)));
     }
 }
@@ -216,6 +222,7 @@ void HarnessTest::startsFromNsrunDefaults_data()
     QTest::newRow("group") << SystemFixture::Group;
     QTest::newRow("adduser.conf") << SystemFixture::AdduserConf;
     QTest::newRow("limits.conf") << SystemFixture::LimitsConf;
+    QTest::newRow("nsswitch.conf") << SystemFixture::NsswitchConf;
 }
 
 void HarnessTest::startsFromNsrunDefaults()
@@ -418,6 +425,7 @@ void HarnessTest::unreadableFixtureFailsToOpen_data()
     QTest::newRow("group") << SystemFixture::Group << QByteArray("root:x:0:\n") << QByteArray("root");
     QTest::newRow("adduser.conf") << SystemFixture::AdduserConf << QByteArray("FIRST_UID=1000\n") << QByteArray();
     QTest::newRow("limits.conf") << SystemFixture::LimitsConf << QByteArray("* soft nofile 1024\n") << QByteArray();
+    QTest::newRow("nsswitch.conf") << SystemFixture::NsswitchConf << SystemFixture::defaultContent(SystemFixture::NsswitchConf) << QByteArray();
 }
 
 void HarnessTest::unreadableFixtureFailsToOpen()
@@ -579,7 +587,7 @@ void HarnessTest::clearingRemovesAwkwardEntries()
 
 void HarnessTest::resetRestoresEverything()
 {
-    for (SystemFixture::File file : {SystemFixture::Passwd, SystemFixture::Group, SystemFixture::AdduserConf, SystemFixture::LimitsConf}) {
+    for (SystemFixture::File file : everyFile) {
         QVERIFY(SystemFixture::write(file, "junk\n"));
         QVERIFY(SystemFixture::setReadable(file, false));
     }
@@ -588,7 +596,7 @@ void HarnessTest::resetRestoresEverything()
 
     QVERIFY(SystemFixture::reset());
 
-    for (SystemFixture::File file : {SystemFixture::Passwd, SystemFixture::Group, SystemFixture::AdduserConf, SystemFixture::LimitsConf}) {
+    for (SystemFixture::File file : everyFile) {
         QByteArray read;
         int error = 0;
         QVERIFY2(readWithFopen(SystemFixture::systemPath(file), &read, &error), qPrintable(SystemFixture::systemPath(file)));

@@ -34,6 +34,8 @@ const char *fixtureRelativePath(SystemFixture::File file)
         return "etc/adduser.conf";
     case SystemFixture::LimitsConf:
         return "etc/security/limits.conf";
+    case SystemFixture::NsswitchConf:
+        return "etc/nsswitch.conf";
     }
     Q_UNREACHABLE();
 }
@@ -49,7 +51,11 @@ const char *fixtureRelativePath(SystemFixture::Directory directory)
     Q_UNREACHABLE();
 }
 
-constexpr SystemFixture::File allFiles[] = {SystemFixture::Passwd, SystemFixture::Group, SystemFixture::AdduserConf, SystemFixture::LimitsConf};
+constexpr SystemFixture::File allFiles[] = {SystemFixture::Passwd,
+                                            SystemFixture::Group,
+                                            SystemFixture::AdduserConf,
+                                            SystemFixture::LimitsConf,
+                                            SystemFixture::NsswitchConf};
 constexpr SystemFixture::Directory allDirectories[] = {SystemFixture::LimitsDropIns, SystemFixture::Faces};
 
 QString fixtureRoot()
@@ -229,7 +235,8 @@ bool writeBelow(SystemFixture::Directory directory, const QByteArray &relativePa
     const QString shownPath = SystemFixture::path(directory) + QLatin1Char('/') + QFile::decodeName(relativePath);
     QByteArrayList components;
     if (!splitRelativePath(relativePath, &components)) {
-        qWarning().noquote() << QStringLiteral("SystemFixture: %1 is not a path inside %2").arg(QFile::decodeName(relativePath), SystemFixture::path(directory));
+        qWarning().noquote()
+            << QStringLiteral("SystemFixture: %1 is not a path inside %2").arg(QFile::decodeName(relativePath), SystemFixture::path(directory));
         return false;
     }
     FileDescriptor parent = openParentDirectory(directory, components, shownPath);
@@ -391,6 +398,8 @@ QString SystemFixture::systemPath(File file)
         return QStringLiteral("/etc/adduser.conf");
     case LimitsConf:
         return QStringLiteral("/etc/security/limits.conf");
+    case NsswitchConf:
+        return QStringLiteral("/etc/nsswitch.conf");
     }
     Q_UNREACHABLE();
 }
@@ -418,6 +427,22 @@ QByteArray SystemFixture::defaultContent(File file)
         return QByteArrayLiteral("# adduser.conf of the test fixture: nothing set, every default applies\n");
     case LimitsConf:
         return QByteArray();
+    case NsswitchConf:
+        return QByteArrayLiteral(
+            "passwd:         files\n"
+            "group:          files\n"
+            "shadow:         files\n"
+            "gshadow:        files\n"
+            "\n"
+            "hosts:          files\n"
+            "networks:       files\n"
+            "\n"
+            "protocols:      files\n"
+            "services:       files\n"
+            "ethers:         files\n"
+            "rpc:            files\n"
+            "\n"
+            "netgroup:       files\n");
     }
     Q_UNREACHABLE();
 }

@@ -34,6 +34,7 @@ public:
         Group, ///< /etc/group
         AdduserConf, ///< /etc/adduser.conf
         LimitsConf, ///< /etc/security/limits.conf
+        NsswitchConf, ///< /etc/nsswitch.conf, which makes glibc ask the files alone
     };
 
     /// The fixture directories that tests fill.

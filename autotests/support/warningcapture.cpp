@@ -65,7 +65,8 @@ void WarningCapture::handleMessage(QtMsgType type, const QMessageLogContext &con
         if (s_current) {
             QMutexLocker messagesLocker(&s_current->m_mutex);
             const bool hasContext = context.file || context.line || context.function;
-            s_current->m_messages.append(Message{type, text, hasContext});
+            const QString category = QString::fromLatin1(context.category ? context.category : "default");
+            s_current->m_messages.append(Message{type, text, hasContext, category});
             // Nested captures chain to this very function; the handler
             // that was there before all of them is the one to ask.
             const WarningCapture *capture = s_current;

@@ -31,6 +31,8 @@ public:
         QString text;
         /// Whether the message carried a file, line or function.
         bool hasContext;
+        /// The logging category, "default" for plain qWarning().
+        QString category;
     };
 
     WarningCapture();

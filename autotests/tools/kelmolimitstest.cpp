@@ -240,6 +240,7 @@ private Q_SLOTS:
     void stopLine();
     void table();
     void helpDocumentsTheJson();
+    void libraryWarningsOff_data();
     void libraryWarningsOff();
     void failures_data();
     void failures();
@@ -479,24 +480,43 @@ void KelmoLimitsTest::helpDocumentsTheJson()
     QVERIFY2(version.out.startsWith("kelmo-limits 1."), version.out.constData());
 }
 
+void KelmoLimitsTest::libraryWarningsOff_data()
+{
+    // QT_LOGGING_RULES, unset where null.
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("no rules") << QString() << false;
+    // Off by default only: the user's rules come after the command's.
+    // The records warn in the default category.
+    QTest::newRow("the default category on") << QStringLiteral("default.warning=true") << true;
+    QTest::newRow("the library's own categories on") << QStringLiteral("kelmo.users.*.warning=true") << false;
+}
+
 void KelmoLimitsTest::libraryWarningsOff()
 {
+    QFETCH(QString, rules);
+    QFETCH(bool, shown);
+
     // Without the administrators' group, which UserInfo warns of at every
     // lookup.
     QVERIFY(SystemFixture::writeGroup("root:x:0:\nusers:x:100:\n"));
-    const Run run = runTool(jsonArguments(QStringLiteral("alice")));
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err, QByteArray());
-
-    // Off by default only.
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.warning=true"));
+    environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+    if (!rules.isNull()) {
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
+    }
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(KELMO_LIMITS_TOOL), jsonArguments(QStringLiteral("alice")));
     QVERIFY(process.waitForFinished());
     QCOMPARE(process.exitCode(), 0);
-    QVERIFY2(process.readAllStandardError().contains("kelmo-admin"), "the library's warning did not come back");
+    const QByteArray err = process.readAllStandardError();
+    if (shown) {
+        QVERIFY2(err.contains("GroupInfo: unable to find group entry by name: kelmo-admin\n"), err.constData());
+    } else {
+        QCOMPARE(err, QByteArray());
+    }
 }
 
 void KelmoLimitsTest::failures_data()

@@ -20,6 +20,8 @@ struct group;
  *
  * One local group as a value: its name, its GID and the names of its members.
  *
+ * @snippet groupinfo.cpp groups of
+ *
  * The member list of a full record (every lookup except getGroup(group *))
  * holds the explicit members of the group entry, in entry order, followed by
  * the users whose primary GID in "/etc/passwd" is the group's GID, in file
@@ -79,6 +81,7 @@ public:
      * Records are equal when name, GID and member list (in order) are equal.
      */
     bool operator==(const GroupInfo &other) const;
+    /// Records differ when operator==() finds them unequal.
     bool operator!=(const GroupInfo &other) const;
 
     /**

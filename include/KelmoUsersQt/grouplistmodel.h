@@ -23,6 +23,8 @@
  * (with a check box while selectable), the GID and whether it is a system
  * group.
  *
+ * @snippet grouplistmodel.cpp groups of account
+ *
  * Ticked groups are held as a set of names, not rows, so a tick survives
  * filtering, reloading and removal. A model built with the name of a locked
  * group (typically an account's primary group) gives that group's row no
@@ -56,8 +58,11 @@ public:
 
     /// The columns; their number is the number of columns.
     enum Column {
+        /// the name, with its icon and, while selectable, its check box
         NameColumn = 0,
+        /// the GID
         GidColumn = 1,
+        /// "Yes" for a system group, "No" otherwise
         SystemColumn = 2,
     };
     Q_ENUM(Column)
@@ -79,7 +84,21 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     /// The number of Column values; 0 under a valid parent.
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    /**
+     * The name column gives the name (the new-name row's text for the row of
+     * a name not yet created) for Qt::DisplayRole, an icon for a system or
+     * an ordinary group for Qt::DecorationRole and, while the model is
+     * selectable, Qt::Checked or Qt::Unchecked for Qt::CheckStateRole. The
+     * other columns give the GID as a number and the translated "Yes" or
+     * "No" of SystemColumn, for Qt::DisplayRole only. An invalid QVariant
+     * for anything else and for an index outside the rows.
+     */
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    /**
+     * For Qt::DisplayRole, the translated "Name" and "System" and the
+     * untranslated "GID" of the Column sections, whatever the orientation;
+     * otherwise what QAbstractTableModel gives.
+     */
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     /**
@@ -124,6 +143,7 @@ public:
 
     /// Shows or hides the check boxes; a change resets the model.
     void setSelectable(bool selectable);
+    /// @return whether the name column has check boxes
     bool isSelectable() const;
 
     /**
@@ -142,6 +162,7 @@ public:
      */
     void setSelectedGroupName(const QString &name, bool selected);
 
+    /// @return the filter that chose the rows
     Filter filter() const;
     /// Filters the rows anew (a model reset) when @p filter is a new value.
     void setFilter(GroupListModel::Filter filter);

@@ -26,6 +26,8 @@ class GroupSelectDialog;
  *
  * Lets the user pick local groups, for instance the groups of an account.
  *
+ * @snippet groupselectdialog.cpp pick one
+ *
  * The groups are rows of a GroupListModel, owned by the dialog, behind a
  * sort-and-filter proxy: a combo box chooses the model's filter (which also
  * clears the search field) and the search field keeps the rows whose name
@@ -50,6 +52,8 @@ public:
      * tick cannot be changed. The groups named in @p selectedNames start
      * ticked. The filter starts at "All".
      *
+     * @param primaryGroupName the name of the locked group
+     * @param selectedNames the names ticked at the start
      * @param parent the parent widget, or null
      */
     GroupSelectDialog(const QString &primaryGroupName, const QStringList &selectedNames, QWidget *parent = nullptr);

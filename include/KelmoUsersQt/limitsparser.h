@@ -23,6 +23,8 @@ class UserInfo;
  * What the library knows about one resource-limit item: its value range, the
  * kind of value it takes, its default limit type and a translated description.
  *
+ * @snippet limitsparser.cpp descriptor
+ *
  * A default-constructed descriptor stands for an item that is not known: range
  * -1 to -1, value type LimitsParser::Invalid, no flag and null texts.
  */
@@ -46,6 +48,8 @@ struct FieldDescriptor {
  *
  * One line of the limits configuration as it was read: the first three
  * columns as written and the fourth converted.
+ *
+ * @snippet limitsparser.cpp fields
  */
 struct LimitsField {
     /// Who the line applies to: a user, "@group" or "%group" name, "*", or a
@@ -68,6 +72,8 @@ struct LimitsField {
  * and the files of "/etc/security/limits.d", finds the value that applies to
  * a user or a group, and describes items, values, domains and types for
  * display.
+ *
+ * @snippet limitsparser.cpp lookup
  *
  * A parser is a plain value that starts empty and is filled by
  * readLimitsConf(); it never writes a file. The static side (the item

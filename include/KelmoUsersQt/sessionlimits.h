@@ -25,6 +25,8 @@ class SessionLimitsPrivate;
  * What the PAM module pam_limits will really set when it opens a session for
  * one account, and why.
  *
+ * @snippet sessionlimits.cpp for user
+ *
  * LimitsParser answers by the library's own lookup rules, which tools rely
  * on. The module decides differently in many everyday cases: within one kind
  * of domain the last line wins, across limits.conf and limits.d too; soft and
@@ -36,18 +38,6 @@ class SessionLimitsPrivate;
  * value that the module hands to setrlimit(), with the file and line that
  * set it. It never writes a file and never changes a limit of its own
  * process.
- *
- * @code
- * const SessionLimits limits = SessionLimits::forUser(UserInfo::getUser(QStringLiteral("alice")));
- * if (!limits.isValid()) {
- *     qWarning() << limits.errorString();
- * } else if (!limits.isSessionAllowed()) {
- *     qWarning() << "login refused:" << limits.refusalReason();
- * } else {
- *     const SessionLimits::Value files = limits.soft(QStringLiteral("nofile"));
- *     // files.state, files.number, files.source.toString()
- * }
- * @endcode
  *
  * A SessionLimits is an implicitly shared value; its const functions may be
  * called from several threads at once.
@@ -79,6 +69,8 @@ public:
      * "/etc/pam.d", and the process the session starts from. The defaults are
      * those of Debian's stock files, which give no option, and of the calling
      * process.
+     *
+     * @snippet sessionlimits.cpp options
      */
     struct KELMOUSERSQT_EXPORT Options {
         /// The defaults of Debian's stock files and of the calling process.
@@ -111,14 +103,18 @@ public:
 
     /**
      * Where a value comes from.
+     *
+     * @snippet sessionlimits.cpp value
      */
     struct Source {
+        /// What set the value.
         enum Kind {
             None, ///< nothing set it: the value is inherited
             Line, ///< a line of a configuration file
             InitLimit, ///< the reset to init's limit, from "/proc/1/limits"
             ModuleDefault, ///< the module's built-in value, for an item missing from init's limits
         };
+        /// What set the value; the members below are for a Line.
         Kind kind = None;
         /// The file of a Line source, as the module names it.
         QString file;
@@ -134,31 +130,39 @@ public:
     /**
      * The soft or the hard value of one resource item.
      *
+     * @snippet sessionlimits.cpp value
+     *
      * A soft value above the hard one is lowered to it, as the module does
      * before setrlimit(); it then names the hard value's source, or keeps its
      * own where the hard value is inherited.
      */
     struct Value {
+        /// What the module does with the limit.
         enum State {
             Inherited, ///< the module leaves the value as it finds it
             Unlimited, ///< set to RLIM_INFINITY
             Limited, ///< set to @ref number
         };
+        /// What the module does with the limit.
         State state = Inherited;
         /// In setrlimit()'s units: bytes, seconds, the kernel's nice value
         /// (20 minus the nice level) and the raw rtprio; only for Limited.
         quint64 number = 0;
+        /// What set the value; a None source for an Inherited one.
         Source source;
     };
 
     /**
      * One of the session-wide items: priority, nonewprivs, chroot, and the
      * login limit.
+     *
+     * @snippet sessionlimits.cpp setting
      */
     struct Setting {
         /// An int (priority, login limit), a bool (nonewprivs) or a QString
         /// (chroot); invalid when the module leaves it as inherited.
         QVariant value;
+        /// What set the value; a None source where it is inherited.
         Source source;
     };
 
@@ -177,11 +181,17 @@ public:
 
     /**
      * A line that the module passes over.
+     *
+     * @snippet sessionlimits.cpp ignored
      */
     struct IgnoredLine {
+        /// The file, as the module names it.
         QString file;
+        /// The 1-based line number.
         int line = 0;
+        /// The text of the line, without its line break.
         QString text;
+        /// Why the module passes over it.
         IgnoreReason reason = InvalidLine;
         /// The translated reason, naming the offending column.
         QString reasonText;
@@ -227,10 +237,16 @@ public:
 
     /// Creates an answer that is not valid.
     SessionLimits();
+    /// Shares the answer of @p other; nothing is copied.
     SessionLimits(const SessionLimits &other);
+    /// Takes the answer of @p other, which may then only be assigned to or destroyed.
     SessionLimits(SessionLimits &&other) noexcept;
+    /// Shares the answer of @p other. @return this object
     SessionLimits &operator=(const SessionLimits &other);
+    /// Takes the answer of @p other, which may then only be assigned to or
+    /// destroyed. @return this object
     SessionLimits &operator=(SessionLimits &&other) noexcept;
+    /// Drops this object's share of the answer.
     ~SessionLimits();
 
     /// @return @c true when the answer could be worked out

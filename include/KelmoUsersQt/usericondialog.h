@@ -25,6 +25,8 @@ class UserIconDialog;
  * dialog starts in UserUtils::userIconPath()), from the clipboard or as
  * handed in by the tool, then rotate or mirror it and mark a square of it.
  *
+ * @snippet usericondialog.cpp picture
+ *
  * OK stays disabled until a picture has been chosen. The dialog writes
  * nothing: after it has been accepted, the tool reads selectedPixmap() and
  * scales, masks and stores the picture itself.

@@ -23,6 +23,8 @@ struct passwd;
  * primary group and whether it is a member of the administrators' group
  * "kelmo-admin".
  *
+ * @snippet userinfo.cpp describe
+ *
  * The GECOS field is decoded as UTF-8, every other text as Latin-1. A record
  * is a snapshot: it changes only through assignment or reload().
  *

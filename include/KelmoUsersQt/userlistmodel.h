@@ -24,6 +24,8 @@
  * the name (with a check box while selectable), the UID and whether it is a
  * system account.
  *
+ * @snippet userlistmodel.cpp view
+ *
  * Ticked accounts are held as a set of names, not rows, so a tick survives
  * filtering, reloading and removal. A model built for a group locks the
  * accounts whose primary group that group is: their rows have no item flags.
@@ -72,8 +74,11 @@ public:
 
     /// The columns; their number is the number of columns.
     enum Column {
+        /// the name, with its icon and, while selectable, its check box
         NameColumn = 0,
+        /// the UID
         UidColumn = 1,
+        /// "Yes" for a system account, "No" otherwise
         SystemColumn = 2,
     };
     Q_ENUM(Column)
@@ -95,7 +100,21 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     /// The number of Column values; 0 under a valid parent.
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    /**
+     * The name column gives the name (the new-name row's text for the row of
+     * a name not yet created) for Qt::DisplayRole, an icon for a system or
+     * an ordinary account for Qt::DecorationRole and, while the model is
+     * selectable, Qt::Checked or Qt::Unchecked for Qt::CheckStateRole. The
+     * other columns give the UID as a number and the translated "Yes" or
+     * "No" of SystemColumn, for Qt::DisplayRole only. An invalid QVariant
+     * for anything else and for an index outside the rows.
+     */
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    /**
+     * For Qt::DisplayRole, the translated "Name" and "System" and the
+     * untranslated "UID" of the Column sections, whatever the orientation;
+     * otherwise what QAbstractTableModel gives.
+     */
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     /// No flags at all for the rows of locked accounts.
     Qt::ItemFlags flags(const QModelIndex &index) const override;
@@ -135,6 +154,7 @@ public:
 
     /// Shows or hides the check boxes; a change resets the model.
     void setSelectable(bool selectable);
+    /// @return whether the name column has check boxes
     bool isSelectable() const;
 
     /**
@@ -152,6 +172,7 @@ public:
      */
     void setSelectedUserName(const QString &name, bool selected);
 
+    /// @return the filter that chose the rows
     Filter filter() const;
     /// Filters the rows anew (a model reset) when @p filter is a new value.
     void setFilter(UserListModel::Filter filter);

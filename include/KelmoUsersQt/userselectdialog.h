@@ -27,6 +27,8 @@ class UserSelectDialog;
  *
  * Lets the user pick local accounts, for instance the members of a group.
  *
+ * @snippet userselectdialog.cpp members
+ *
  * The accounts are rows of a UserListModel, owned by the dialog, behind a
  * sort-and-filter proxy: a combo box chooses the model's filter (which also
  * clears the search field) and the search field keeps the rows whose name
@@ -65,6 +67,8 @@ public:
      * whose primary group is @p group are locked; the accounts named in
      * @p selectedNames start ticked. The filter starts at "Ordinary".
      *
+     * @param group the group whose members are chosen
+     * @param selectedNames the names ticked at the start
      * @param parent the parent widget, or null
      */
     UserSelectDialog(const GroupInfo &group, const QStringList &selectedNames, QWidget *parent = nullptr);

@@ -19,6 +19,10 @@ class QRegularExpressionValidator;
  * Helpers for account tools: validators for the fields of a new account,
  * password hashing, and the stock face pictures installed with the desktop.
  *
+ * @snippet userutils.cpp validator
+ *
+ * @snippet userutils.cpp hash
+ *
  * Every function is static; the class holds no state. Nothing here writes a
  * system file: storing a name, a hash or a picture is the tool's business.
  */

@@ -5,6 +5,8 @@
 
 #include "picturereader.h"
 
+#include "icons_debug.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
@@ -44,12 +46,13 @@ bool fitsBound(const QSize &size, QImage::Format format)
 
 void warnTooLarge(const char *source, const QSize &size)
 {
-    qWarning("UserIconDialog: %s is %d x %d pixels, larger than a picture may be (%lld MiB decoded at most, %lld pixels)",
-             source,
-             size.width(),
-             size.height(),
-             PictureReader::maximumBytes >> 20,
-             PictureReader::maximumBytes / (workingDepth / 8));
+    qCWarning(KELMOUSERSQT_ICONS,
+              "UserIconDialog: %s is %d x %d pixels, larger than a picture may be (%lld MiB decoded at most, %lld pixels)",
+              source,
+              size.width(),
+              size.height(),
+              PictureReader::maximumBytes >> 20,
+              PictureReader::maximumBytes / (workingDepth / 8));
 }
 
 // Decodes what @p reader holds if its header declares a size within the
@@ -60,7 +63,7 @@ QImage readWithinBound(QImageReader &reader, const char *source)
     const QSize size = reader.size();
     if (size.width() <= 0 || size.height() <= 0) {
         if (reader.canRead()) {
-            qWarning("UserIconDialog: %s is in a format that gives no size before decoding, not read", source);
+            qCWarning(KELMOUSERSQT_ICONS, "UserIconDialog: %s is in a format that gives no size before decoding, not read", source);
         }
         return QImage();
     }
@@ -84,7 +87,7 @@ int openRegularFile(const QByteArray &path)
         return -1;
     }
     if (!S_ISREG(status.st_mode)) {
-        qWarning("UserIconDialog: %s is not a regular file, not read", path.constData());
+        qCWarning(KELMOUSERSQT_ICONS, "UserIconDialog: %s is not a regular file, not read", path.constData());
         return -1;
     }
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -92,7 +95,7 @@ int openRegularFile(const QByteArray &path)
         return -1;
     }
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        qWarning("UserIconDialog: %s is not a regular file, not read", path.constData());
+        qCWarning(KELMOUSERSQT_ICONS, "UserIconDialog: %s is not a regular file, not read", path.constData());
         ::close(fd);
         return -1;
     }

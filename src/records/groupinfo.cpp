@@ -7,6 +7,7 @@
 
 #include "accountentry.h"
 #include "accountfile.h"
+#include "groupfileindex.h"
 #include "lookupsnapshot.h"
 
 #include <QtGlobal>
@@ -19,6 +20,23 @@ const char groupPath[] = "/etc/group";
 void warnNoGroupNamed(const QString &name)
 {
     qWarning("GroupInfo: unable to find group entry by name: %s", name.toLocal8Bit().constData());
+}
+
+// The group named @p name with its explicit members: from the snapshot's
+// index of the group file when it holds the name, else from libc.
+std::optional<GroupInfo> findGroupNamed(const LookupSnapshot *snapshot, const QString &name)
+{
+    const QByteArray bytes = name.toLatin1();
+    if (snapshot && snapshot->groupFile()) {
+        if (const GroupInfo *indexed = snapshot->groupFile()->groupNamed(bytes)) {
+            return *indexed;
+        }
+    }
+    const AccountEntry<group> entry(bytes);
+    if (!entry.get()) {
+        return std::nullopt;
+    }
+    return GroupInfo::getGroup(entry.get());
 }
 }
 
@@ -113,22 +131,21 @@ GroupInfo GroupInfo::getGroup(const QString &name)
         }
     }
 
-    const AccountEntry<group> entry(name.toLatin1());
-    if (!entry.get()) {
+    std::optional<GroupInfo> record = findGroupNamed(snapshot, name);
+    if (!record) {
         warnNoGroupNamed(name);
         if (snapshot) {
             snapshot->rememberGroupNamed(name, std::nullopt);
         }
         return GroupInfo();
     }
-    GroupInfo record = getGroup(entry.get());
-    record.addPrimaryMembers(getPrimaryGroups());
+    record->addPrimaryMembers(getPrimaryGroups());
     // Without the primary-group table the record lacks its primary members,
     // and the next lookup must try "/etc/passwd" (and warn) again.
     if (snapshot && snapshot->primaryGroups()) {
-        snapshot->rememberGroupNamed(name, record);
+        snapshot->rememberGroupNamed(name, *record);
     }
-    return record;
+    return *record;
 }
 
 GroupInfo GroupInfo::getGroup(unsigned int gid)

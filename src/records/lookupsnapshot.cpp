@@ -5,6 +5,8 @@
 
 #include "lookupsnapshot.h"
 
+#include "groupfileindex.h"
+
 namespace
 {
 thread_local LookupSnapshot *currentSnapshot = nullptr;
@@ -56,4 +58,14 @@ const std::optional<QString> *LookupSnapshot::groupNameOf(unsigned int gid) cons
 void LookupSnapshot::rememberGroupNameOf(unsigned int gid, const std::optional<QString> &name)
 {
     m_groupNamesByGid.insert(gid, name);
+}
+
+const GroupFileIndex *LookupSnapshot::groupFile() const
+{
+    return m_groupFile.get();
+}
+
+void LookupSnapshot::setGroupFile(std::unique_ptr<GroupFileIndex> groupFile)
+{
+    m_groupFile = std::move(groupFile);
 }

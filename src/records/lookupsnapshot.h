@@ -13,7 +13,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+class GroupFileIndex;
 
 /**
  * What the group lookups of one enumeration of every account have found so
@@ -36,6 +39,12 @@
  * primary-group table nor a group found by name, which then lacks its
  * primary members. So each later lookup reads the file again and warns
  * again, and the records built once it can be read are complete.
+ *
+ * Where libc is known to answer group lookups from "/etc/group" first, the
+ * enumeration reads that file once into the snapshot, and the lookups of
+ * groups the file holds are answered from it: with an own primary group
+ * for every account, each lookup would otherwise read the file up to its
+ * group, as often as there are accounts.
  *
  * The snapshot is a scope: it is the current one from construction to
  * destruction, and snapshots nest (the innermost is current). Nothing
@@ -75,10 +84,15 @@ public:
     const std::optional<QString> *groupNameOf(unsigned int gid) const;
     void rememberGroupNameOf(unsigned int gid, const std::optional<QString> &name);
 
+    /// @return the index of the group file, if the enumeration read one
+    const GroupFileIndex *groupFile() const;
+    void setGroupFile(std::unique_ptr<GroupFileIndex> groupFile);
+
 private:
     std::optional<QHash<unsigned int, QStringList>> m_primaryGroups;
     QHash<QString, std::optional<GroupInfo>> m_groupsByName;
     QHash<unsigned int, std::optional<QString>> m_groupNamesByGid;
+    std::unique_ptr<GroupFileIndex> m_groupFile;
     LookupSnapshot *m_outer;
 };
 

@@ -7,7 +7,9 @@
 
 #include "accountentry.h"
 #include "accountfile.h"
+#include "groupfileindex.h"
 #include "lookupsnapshot.h"
+#include "nameserviceswitch.h"
 
 #include <QtGlobal>
 
@@ -18,6 +20,7 @@
 namespace
 {
 const char passwdPath[] = "/etc/passwd";
+const char groupPath[] = "/etc/group";
 const char adminGroupName[] = "kelmo-admin";
 const int initialGroupCount = 16;
 
@@ -28,6 +31,11 @@ std::optional<QString> groupNameOf(gid_t gid)
     if (snapshot) {
         if (const std::optional<QString> *known = snapshot->groupNameOf(gid)) {
             return *known;
+        }
+        if (const GroupFileIndex *groupFile = snapshot->groupFile()) {
+            if (const QString *name = groupFile->nameOf(gid)) {
+                return *name;
+            }
         }
     }
     const AccountEntry<group> entry(gid);
@@ -176,6 +184,12 @@ QList<UserInfo> UserInfo::getUsers()
     // built once, from one read of the primary-group table, and every record
     // shares its member list.
     LookupSnapshot snapshot;
+    // Most machines give every account a group of its own, which each
+    // record looks up by GID and by name: one read of the group file then
+    // answers what would take two scans of it per account.
+    if (NameServiceSwitch::groupsFromFilesFirst()) {
+        snapshot.setGroupFile(GroupFileIndex::read(groupPath));
+    }
     while (passwd *entry = file.next()) {
         users.append(getUser(entry));
     }

@@ -7,6 +7,7 @@
 
 #include "groupnamevalidator.h"
 #include "usernamevalidator.h"
+#include "utils_debug.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -73,12 +74,12 @@ GostCryptFunction loadGostCrypt()
 {
     void *library = dlopen(gostLibrary, RTLD_NOW | RTLD_LOCAL);
     if (!library) {
-        qWarning("UserUtils: unable to load libgost.so.2: %s", dlerror());
+        qCWarning(KELMOUSERSQT_UTILS, "UserUtils: unable to load libgost.so.2: %s", dlerror());
         return nullptr;
     }
     auto function = reinterpret_cast<GostCryptFunction>(dlsym(library, "gost_crypt"));
     if (!function) {
-        qWarning("UserUtils: unable to load libgost.so.2: %s", dlerror());
+        qCWarning(KELMOUSERSQT_UTILS, "UserUtils: unable to load libgost.so.2: %s", dlerror());
         dlclose(library);
     }
     // Kept loaded to the end of the process, as a linked library would be.

@@ -127,8 +127,10 @@ int main(int argc, char **argv)
 {
     // The library warns of what a tool of its own may care about, such as a
     // missing administrators' group, on every lookup; here the answer and
-    // its errors say all. QT_LOGGING_RULES=default.warning=true shows them.
-    QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false"));
+    // its errors say all. The records warn in the default category, the
+    // rest of the library in its own. QT_LOGGING_RULES, which Qt applies
+    // after these rules, can bring them back.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false\nkelmo.users.*.warning=false"));
     QCoreApplication app(argc, argv);
     KLocalizedString::setApplicationDomain(TRANSLATION_DOMAIN);
     QCoreApplication::setApplicationName(QStringLiteral("kelmo-limits"));

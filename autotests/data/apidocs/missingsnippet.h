@@ -1,0 +1,48 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+// A header for the API reference check (autotests/crosscutting/apidocscheck.cmake).
+// An example that names a snippet the file does not have.
+
+/**
+ * @class Sample missingsnippet.h <Sample>
+ *
+ * A class for the check to read.
+ *
+ * @snippet userinfo.cpp no such snippet
+ */
+class Sample
+{
+public:
+    /// The colours.
+    enum Colour {
+        Red, ///< the first
+        Green, ///< the second
+    };
+
+    /// A pair of numbers.
+    struct Pair {
+        /// The first number.
+        int first = 0;
+        /// The second number.
+        int second = 0;
+    };
+
+    /**
+     * Paints.
+     *
+     * @param colour the colour to paint with
+     * @param times how often
+     */
+    void paint(Colour colour, int times);
+
+    /// @return whether it has been painted
+    bool isPainted() const;
+
+private:
+    // Private members need no doc comment.
+    void mix();
+    bool m_painted = false;
+};

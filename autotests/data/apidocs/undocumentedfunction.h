@@ -1,0 +1,47 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+// A header for the API reference check (autotests/crosscutting/apidocscheck.cmake).
+// A member function without a doc comment.
+
+/**
+ * @class Sample undocumentedfunction.h <Sample>
+ *
+ * A class for the check to read.
+ *
+ * @snippet userinfo.cpp describe
+ */
+class Sample
+{
+public:
+    /// The colours.
+    enum Colour {
+        Red, ///< the first
+        Green, ///< the second
+    };
+
+    /// A pair of numbers.
+    struct Pair {
+        /// The first number.
+        int first = 0;
+        /// The second number.
+        int second = 0;
+    };
+
+    /**
+     * Paints.
+     *
+     * @param colour the colour to paint with
+     * @param times how often
+     */
+    void paint(Colour colour, int times);
+
+    bool isPainted() const;
+
+private:
+    // Private members need no doc comment.
+    void mix();
+    bool m_painted = false;
+};

@@ -24,7 +24,8 @@
 #                            the same with every test program under Valgrind's
 #                            memcheck, in $BUILD_DIR-valgrind (installs valgrind)
 #   ./dev.sh bench [ARGS]    build and run the benchmarks, print their table
-#                            (ARGS go to Google Benchmark, e.g. --benchmark_filter=crop)
+#                            (ARGS go to Google Benchmark, e.g. --benchmark_filter=crop);
+#                            fetches nscd into $BUILD_DIR/nscd for its rows
 #   ./dev.sh build           configure and build only
 #   ./dev.sh fuzz [SECONDS]  build the fuzz targets with clang in BUILD_DIR-fuzz
 #                            and run each for SECONDS (default 60)
@@ -276,6 +277,39 @@ run_tests() {
     ctest --output-on-failure --parallel "$(nproc)" "$@"
 }
 
+# glibc's name service cache daemon for the benchmarks, which run their own
+# in their namespace: the nscd binary of this machine's libc6, unpacked into
+# the build directory. Never installed: the package's scripts would start
+# the machine's own daemon, which every lookup on the host would then ask.
+# Prints the binary's path, or nothing when it cannot be had.
+fetch_nscd() {
+    local root=$build_dir/nscd
+    local binary=$root/usr/sbin/nscd
+    if [ ! -x "$binary" ]; then
+        local version download
+        version=$(dpkg-query -W -f='${Version}' libc6)
+        download=$(mktemp -d)
+        # apt's download user could not write into a directory of ours.
+        local -a apt_options=(-q)
+        [ "$(id -u)" -ne 0 ] || apt_options+=(-o APT::Sandbox::User=root)
+        say "fetching nscd $version (libc6's version) into $root"
+        if ! (cd "$download" && apt-get "${apt_options[@]}" download "nscd=$version" >&2); then
+            say "no nscd $version on the mirror; trying the newest"
+            (cd "$download" && apt-get "${apt_options[@]}" download nscd >&2) || true
+        fi
+        local package
+        for package in "$download"/nscd_*.deb; do
+            [ -f "$package" ] && dpkg-deb -x "$package" "$root"
+        done
+        rm -rf -- "$download"
+    fi
+    if [ -x "$binary" ]; then
+        printf '%s\n' "$binary"
+    else
+        say "no nscd: the benchmarks with nscd will say so"
+    fi
+}
+
 # ./dev.sh bench [BENCHMARK ARGS]
 bench() {
     # Timings of a build without optimisation mean nothing: what counts is
@@ -290,18 +324,23 @@ bench() {
             exit 2
             ;;
     esac
-    # Standard output is the table alone.
+    # Standard output is the table alone. nscd's libraries, beside libc6.
+    packages+=(libaudit1 libcap2 libselinux1)
     build >&2
+    local nscd
+    nscd=$(fetch_nscd)
     if [ ! -x "$build_dir/bin/kelmo-benchmarks" ]; then
         say "no kelmo-benchmarks in $build_dir: was Google Benchmark found?"
         exit 1
     fi
     say "benchmarks over generated accounts; this takes a few minutes"
     # Inside the harness's namespace, over generated fixture files; with the
-    # build's own libgost.so.2 for the GOST hashes.
+    # build's own libgost.so.2 for the GOST hashes, and a /run/nscd of the
+    # namespace's own for the benchmarks' nscd.
     LD_LIBRARY_PATH="$build_dir/gost/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
         QT_QPA_PLATFORM=offscreen \
-        "$here/autotests/support/nsrun" "$build_dir/bin/kelmo-benchmarks" "$@"
+        KELMO_BENCH_NSCD=$nscd \
+        "$here/autotests/support/nsrun" --private-nscd "$build_dir/bin/kelmo-benchmarks" "$@"
 }
 
 # ./dev.sh fuzz [SECONDS]

@@ -54,8 +54,38 @@ int measureFirstListing(const char *listing);
 /// The labels of the huge-line databases, as in "huge/first/<label>".
 std::vector<std::string> hugeLineLabels();
 
+/// One step of the select dialog benchmarks, named "dialog/<mode>/<name>".
+struct DialogStep {
+    const char *name;
+    /// What the child does: "open", "filter" or "search".
+    const char *command;
+    /**
+     * Whether nscd's cache is empty before it: a fresh daemon for the
+     * first step (and a fresh child), the caches of the running one
+     * invalidated for the others, as when the files change.
+     */
+    bool cold;
+    /// What the table calls it.
+    const char *figure;
+};
+
+/// The steps of the select dialog benchmarks, in the order they run.
+const std::vector<DialogStep> &dialogSteps();
+
+/// The option that makes kelmo-benchmarks the child that drives one
+/// UserSelectDialog for a group, step by step as its parent asks.
+constexpr char dialogSessionOption[] = "--select-dialog-session";
+/**
+ * The child's side of the select dialog figures: reads a step per line of
+ * standard input and answers each with its seconds and the passwd lookups
+ * it made, or with "error" and why.
+ */
+int runDialogSession();
+
 /// Loading, filtering and item flags of the account models.
 void registerAccountBenchmarks();
+/// The select dialog for a group, over the files and with a private nscd.
+void registerDialogBenchmarks();
 /// The crop widget of the icon dialog.
 void registerIconBenchmarks();
 /// Password hashing and the limits lookup.

@@ -348,6 +348,35 @@ void addPairRow(Table &table,
               goal ? QStringLiteral("≤ %1: %2").arg(*goal).arg(verdict(ratio, *goal)) : QStringLiteral("report"));
 }
 
+// Each step of the select dialog over the files alone against the same step
+// with a private nscd: the ratio is what the daemon saves. A session that
+// failed says why in its own name.
+void addDialogRows(Table &table, const TimingTable &timings)
+{
+    for (const Benchmarks::DialogStep &step : Benchmarks::dialogSteps()) {
+        const QString figure = QStringLiteral("UserSelectDialog for a group, 10000 accounts: %1").arg(QString::fromUtf8(step.figure));
+        bool measured = true;
+        for (const std::string mode : {"files", "nscd"}) {
+            if (measured && !timings.seconds("dialog/" + mode + '/' + step.name)) {
+                table.addMissing(figure, "dialog/" + mode);
+                measured = false;
+            }
+        }
+        if (!measured) {
+            continue;
+        }
+        addPairRow(table,
+                   timings,
+                   figure,
+                   "dialog/files/" + std::string(step.name),
+                   "dialog/nscd/" + std::string(step.name),
+                   QStringLiteral("files:"),
+                   QStringLiteral("nscd:"),
+                   1,
+                   std::nullopt);
+    }
+}
+
 void printTable(const TimingTable &timings, const std::optional<MemoryFigure> &memory)
 {
     Table table(timings);
@@ -401,6 +430,7 @@ void printTable(const TimingTable &timings, const std::optional<MemoryFigure> &m
                QStringLiteral("model without a group:"),
                1,
                std::nullopt);
+    addDialogRows(table, timings);
 
     std::printf("kelmo-benchmarks on %d cores, %s\n\n", QThread::idealThreadCount(), qPrintable(cpuModel()));
     table.print();
@@ -448,6 +478,9 @@ int main(int argc, char **argv)
     if (argc > 2 && std::strcmp(argv[1], Benchmarks::firstListingOption) == 0) {
         return Benchmarks::measureFirstListing(argv[2]);
     }
+    if (argc > 1 && std::strcmp(argv[1], Benchmarks::dialogSessionOption) == 0) {
+        return Benchmarks::runDialogSession();
+    }
 
     // The repetitions of all benchmarks in random order, so that a change in
     // the machine's load during the run falls on a figure and its reference
@@ -458,6 +491,7 @@ int main(int argc, char **argv)
     int argumentCount = int(arguments.size());
     benchmark::Initialize(&argumentCount, arguments.data());
     Benchmarks::registerAccountBenchmarks();
+    Benchmarks::registerDialogBenchmarks();
     Benchmarks::registerIconBenchmarks();
     Benchmarks::registerUtilityBenchmarks();
 

@@ -42,11 +42,18 @@ void TimingTable::ReportRuns(const std::vector<Run> &runs)
             m_failures[name] = *failure;
             continue;
         }
-        const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        const auto known = m_seconds.find(name);
-        m_seconds[name] = known == m_seconds.end() ? seconds : std::min(known->second, seconds);
-        std::fprintf(stderr, "  %-40s %12.6f ms\n", name.c_str(), seconds * 1e3);
+        keep(name, run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit));
+        for (const auto &[counter, value] : run.counters) {
+            keep(name + '/' + counter, value.value);
+        }
     }
+}
+
+void TimingTable::keep(const std::string &name, double seconds)
+{
+    const auto known = m_seconds.find(name);
+    m_seconds[name] = known == m_seconds.end() ? seconds : std::min(known->second, seconds);
+    std::fprintf(stderr, "  %-40s %12.6f ms\n", name.c_str(), seconds * 1e3);
 }
 
 std::optional<double> TimingTable::seconds(const std::string &name) const

@@ -16,7 +16,8 @@
  * A reporter for Google Benchmark that prints nothing: it keeps, for each
  * benchmark by its registered name, the shortest time per iteration of
  * all its repetitions, so that the figures can be set against each other
- * once every benchmark has run.
+ * once every benchmark has run. A benchmark that times several things in
+ * one run gives each as a counter in seconds, kept as "<name>/<counter>".
  *
  * Progress goes to standard error, one line per benchmark, since the whole
  * run takes minutes.
@@ -34,6 +35,8 @@ public:
     std::string failure(const std::string &name) const;
 
 private:
+    void keep(const std::string &name, double seconds);
+
     std::map<std::string, double> m_seconds;
     std::map<std::string, std::string> m_failures;
 };

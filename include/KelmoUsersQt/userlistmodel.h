@@ -36,6 +36,22 @@
  *
  * Indexes are read by row and column only, whatever model made them: map
  * the indexes of a proxy to this model before handing them in.
+ *
+ * @par Large sites
+ * A model built for a group asks the passwd database on every flags() call
+ * whether the row's account has that group as its primary group
+ * (GroupInfo::isPrimaryOf()), and keeps no answer, so that a change of the
+ * database shows at once. Item views call flags() often: a QTreeView over
+ * the model behind a QSortFilterProxyModel, as in UserSelectDialog, makes
+ * two passwd lookups per row each time it lays out its items (after a
+ * reset, a filter change, a search) and one per visible cell each time it
+ * paints. Read from /etc/passwd, each lookup reads the file up to the
+ * account's line, so a layout costs rows × accounts: with 10000 local
+ * accounts, opening UserSelectDialog for a group took 17 s and a change of
+ * its filter 15 s on a 15-core virtual machine (BENCHMARKS.md). With the
+ * name service cache daemon nscd running, and its cache warm, the same took
+ * 0.1 s and 0.035 s. Sites with many local accounts should run nscd (or
+ * another caching name service); a model without a group asks nothing.
  */
 class KELMOUSERSQT_EXPORT UserListModel : public QAbstractTableModel
 {

@@ -42,6 +42,20 @@ class UserSelectDialog;
  * The dialog writes nothing: once it has been accepted, the tool reads
  * selectedUserNames(), selectedUserName() or activatedUserName() and
  * stores the choice itself.
+ *
+ * @par Large sites
+ * Built for a group, the dialog's model asks the passwd database in every
+ * UserListModel::flags() call, and its view calls that twice per row at
+ * each layout (opening, a filter change, a keystroke in the search field)
+ * and once per visible cell at each paint. Over /etc/passwd alone that
+ * grows with the square of the accounts: with 10000 local accounts, opening
+ * the dialog took 17 s, a filter change 15 s and a keystroke 5.5 s on a
+ * 15-core virtual machine (BENCHMARKS.md). With nscd running and its cache
+ * warm, they took 0.1 s, 0.035 s and 0.04 s. Sites with many local accounts
+ * should run nscd (or another caching name service). Right after nscd
+ * starts, or after /etc/passwd changes, its cache is empty and the first
+ * such steps cost nearly as much as without it. The dialog for no group
+ * asks nothing.
  */
 class KELMOUSERSQT_EXPORT UserSelectDialog : public QDialog
 {

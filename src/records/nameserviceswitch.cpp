@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QList>
 
+#include <cstring>
 #include <initializer_list>
 
 // The reading follows glibc's (nss_database.c, nss_action_parse.c): a line
@@ -48,9 +49,9 @@ bool readWordOf(const char *&text, std::initializer_list<const char *> words)
     while (*text && !isSpace(*text) && *text != '=' && *text != ']') {
         ++text;
     }
-    const auto length = text - begin;
+    const std::size_t length = text - begin;
     for (const char *word : words) {
-        if (qstrlen(word) == length && qstrnicmp(begin, word, length) == 0) {
+        if (std::strlen(word) == length && qstrnicmp(begin, word, length) == 0) {
             return true;
         }
     }

@@ -4,8 +4,8 @@
 */
 
 // A header for the API reference check (autotests/crosscutting/apidocscheck.cmake).
-// Everything public is documented, so the check passes: the headers that
-// follow differ from it in one place each.
+// Everything public is documented, so the check passes; the check takes
+// each doc comment away in turn from a copy, which must fail.
 
 /**
  * @class Sample documented.h <Sample>

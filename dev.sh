@@ -63,8 +63,10 @@ sanitize_build_type=${BUILD_TYPE:-Debug}
 # libpam0g-dev builds the probe that runs the system's pam_limits.so in the
 # tests; libaudit-dev, because pkg-config will not give libpam's flags
 # without the audit.pc that pam.pc requires; doxygen, for the test that
-# fails on a public symbol without a doc comment.
+# fails on a public symbol without a doc comment; abigail-tools compares the
+# library's ABI with its baseline.
 packages=(
+    abigail-tools
     binutils
     cmake
     doxygen

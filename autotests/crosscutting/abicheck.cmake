@@ -6,6 +6,7 @@
 #
 #   -DMODE=compare  -DABIDIFF=<abidiff> -DBASELINE=<file.abi> -DLIBRARY=<.so>
 #                   -DSUPPRESSIONS=<file> -DHEADERS=<dir>[:<dir>...]
+#                   -DREADELF=<readelf>
 #       Prints abidiff's report. Fails on any change that a tool built
 #       against the baseline could notice: a removed or changed function or
 #       variable, a changed type (size, members, enumerators, vtable), a
@@ -13,6 +14,7 @@
 #
 #   -DMODE=baseline -DABIDW=<abidw> -DBASELINE=<file.abi> -DLIBRARY=<.so>
 #                   -DHEADERS=<dir>[:<dir>...] -DSOURCE_DIR=<dir> -DBUILD_DIR=<dir>
+#                   -DREADELF=<readelf>
 #       Writes the baseline of LIBRARY to BASELINE: the exported functions
 #       and variables with every type they reach, the types of other
 #       headers than those of HEADERS left out.
@@ -23,7 +25,23 @@
 # (Qt's and the C++ library's types, which our classes hold); every other
 # type is private: its changes are no one else's business.
 
-foreach(_variable MODE BASELINE LIBRARY HEADERS)
+# Fails unless LIBRARY has debug info. Without it abidw writes the symbols
+# alone, and abidiff compares the symbols alone and finds nothing wrong with
+# a changed type: Debian 12's abidiff 2.2 lets such a library pass in spite
+# of --fail-no-debug-info.
+function(_kelmo_require_debug_info)
+    execute_process(
+        COMMAND "${READELF}" --section-headers --wide "${LIBRARY}"
+        RESULT_VARIABLE _result
+        OUTPUT_VARIABLE _sections
+        ERROR_VARIABLE _sections
+    )
+    if(NOT _result EQUAL 0 OR NOT _sections MATCHES "[ \t]\\.debug_info[ \t]")
+        message(FATAL_ERROR "${LIBRARY} has no debug info (no section .debug_info) for its ABI: ${_result}")
+    endif()
+endfunction()
+
+foreach(_variable MODE BASELINE LIBRARY HEADERS READELF)
     if(NOT DEFINED ${_variable})
         message(FATAL_ERROR "abicheck.cmake: -D${_variable}=... is missing")
     endif()
@@ -38,6 +56,7 @@ if(MODE STREQUAL "baseline")
             message(FATAL_ERROR "abicheck.cmake: -D${_variable}=... is missing")
         endif()
     endforeach()
+    _kelmo_require_debug_info()
     set(_headers_options)
     foreach(_dir IN LISTS HEADERS)
         list(APPEND _headers_options --headers-dir "${_dir}")
@@ -91,14 +110,15 @@ if(NOT EXISTS "${BASELINE}")
         "from the sources of the last release, or configure with -DKELMO_ABI_CHECK=OFF.")
 endif()
 
+_kelmo_require_debug_info()
+
 set(_options)
 foreach(_dir IN LISTS HEADERS)
     list(APPEND _options --headers-dir1 "${_dir}" --headers-dir2 "${_dir}")
 endforeach()
 list(APPEND _options
     --suppressions "${SUPPRESSIONS}"
-    # A build without debug info would have no types to compare: that is a
-    # failure, not a pass.
+    # As _kelmo_require_debug_info(), where abidiff checks that itself.
     --fail-no-debug-info
     --no-corpus-path
 )

@@ -27,6 +27,9 @@
 #                            (ARGS go to Google Benchmark, e.g. --benchmark_filter=crop);
 #                            fetches nscd into $BUILD_DIR/nscd for its rows
 #   ./dev.sh build           configure and build only
+#   ./dev.sh abi-baseline    build, and write the ABI baseline of this release
+#                            from it (autotests/crosscutting/abidiff/), at a
+#                            release only (README.md, "The binary interface")
 #   ./dev.sh fuzz [SECONDS]  build the fuzz targets with clang in BUILD_DIR-fuzz
 #                            and run each for SECONDS (default 60)
 #   ./dev.sh install PREFIX  build and install into PREFIX
@@ -63,8 +66,10 @@ sanitize_build_type=${BUILD_TYPE:-Debug}
 # libpam0g-dev builds the probe that runs the system's pam_limits.so in the
 # tests; libaudit-dev, because pkg-config will not give libpam's flags
 # without the audit.pc that pam.pc requires; doxygen, for the test that
-# fails on a public symbol without a doc comment.
+# fails on a public symbol without a doc comment; abigail-tools compares the
+# library's ABI with its baseline.
 packages=(
+    abigail-tools
     binutils
     cmake
     doxygen
@@ -439,6 +444,12 @@ debian_packages() {
     ls "$out"/*.deb >&2
 }
 
+# ./dev.sh abi-baseline
+abi_baseline() {
+    build
+    cmake --build "$build_dir" --target abi-baseline
+}
+
 usage() {
     # The comment block at the top is the usage text.
     awk 'NR > 4 && /^#/ { sub(/^# ?/, ""); print; next } NR > 4 { exit }' "$0"
@@ -451,7 +462,7 @@ fi
 cmd=${1:-}
 [ $# -gt 0 ] && shift
 case $cmd in
-    deps | build | demo | test | bench | fuzz | install | docs | package)
+    deps | build | demo | test | bench | fuzz | install | docs | package | abi-baseline)
         release=$(debian_release) || exit
         choose_platform "$release"
         ;;
@@ -467,6 +478,7 @@ case "$cmd" in
     install) install_into "$@" ;;
     docs) docs "$@" ;;
     package) debian_packages ;;
+    abi-baseline) abi_baseline ;;
     *)
         usage
         [ -z "$cmd" ] || exit 2

@@ -133,6 +133,15 @@ public:
 
     /**
      * @return one record per line of "/etc/passwd", in file order
+     *
+     * The records are those that getUser() would build line by line, with
+     * the same warnings, but each group is looked up once for all of them.
+     * Where "/etc/nsswitch.conf" makes the files the first source of groups
+     * (the "group" line names "files" first, with no action of its own),
+     * "/etc/group" is read once and answers every group it holds; groups it
+     * lacks, and every group under any other configuration, are asked of
+     * libc. With a group of its own for every account, that makes the
+     * listing about as fast as libc's getgrouplist() for each account.
      */
     static QList<UserInfo> getUsers();
 

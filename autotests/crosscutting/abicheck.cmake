@@ -13,11 +13,12 @@
 #       changed SONAME. Additions pass, and the report shows them.
 #
 #   -DMODE=baseline -DABIDW=<abidw> -DBASELINE=<file.abi> -DLIBRARY=<.so>
-#                   -DHEADERS=<dir>[:<dir>...] -DSOURCE_DIR=<dir> -DBUILD_DIR=<dir>
-#                   -DREADELF=<readelf>
+#                   -DSUPPRESSIONS=<file> -DHEADERS=<dir>[:<dir>...]
+#                   -DSOURCE_DIR=<dir> -DBUILD_DIR=<dir> -DREADELF=<readelf>
 #       Writes the baseline of LIBRARY to BASELINE: the exported functions
 #       and variables with every type they reach, the types of other
-#       headers than those of HEADERS left out.
+#       headers than those of HEADERS left out, and what SUPPRESSIONS drops
+#       left out as the comparison leaves it out.
 #
 # HEADERS are the directories of the public headers. libabigail counts a
 # type as public when the file that defines it has the name of one of their
@@ -41,7 +42,7 @@ function(_kelmo_require_debug_info)
     endif()
 endfunction()
 
-foreach(_variable MODE BASELINE LIBRARY HEADERS READELF)
+foreach(_variable MODE BASELINE LIBRARY HEADERS SUPPRESSIONS READELF)
     if(NOT DEFINED ${_variable})
         message(FATAL_ERROR "abicheck.cmake: -D${_variable}=... is missing")
     endif()
@@ -70,6 +71,7 @@ if(MODE STREQUAL "baseline")
     # not hashed: abidiff 2.2 fails to read a file with hashed ones.
     execute_process(
         COMMAND "${ABIDW}" ${_headers_options} --drop-private-types
+            --suppressions "${SUPPRESSIONS}"
             --no-corpus-path --no-comp-dir-path
             --out-file "${BASELINE}.new" "${LIBRARY}"
         RESULT_VARIABLE _result
@@ -99,7 +101,7 @@ endif()
 if(NOT MODE STREQUAL "compare")
     message(FATAL_ERROR "abicheck.cmake: MODE is compare or baseline, not ${MODE}")
 endif()
-foreach(_variable ABIDIFF SUPPRESSIONS)
+foreach(_variable ABIDIFF)
     if(NOT DEFINED ${_variable})
         message(FATAL_ERROR "abicheck.cmake: -D${_variable}=... is missing")
     endif()

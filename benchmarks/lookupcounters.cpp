@@ -5,12 +5,11 @@
 
 #include "lookupcounters.h"
 
+#include "nextdefinition.h"
+
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-#include <dlfcn.h>
 #include <pwd.h>
 
 namespace
@@ -18,18 +17,6 @@ namespace
 std::atomic<quint64> lookups{0};
 std::atomic<quint64> nscdAnswers{0};
 std::atomic<quint64> filesAnswers{0};
-
-// libc's own definition, the next one after this executable's.
-template<typename Function>
-Function next(const char *name)
-{
-    void *const found = dlsym(RTLD_NEXT, name);
-    if (!found) {
-        std::fprintf(stderr, "kelmo-benchmarks: no %s after our own\n", name);
-        std::abort();
-    }
-    return reinterpret_cast<Function>(found);
-}
 
 void note(const passwd *found)
 {
@@ -65,7 +52,7 @@ quint64 answersOfFiles()
 extern "C" {
 Q_DECL_EXPORT passwd *getpwnam(const char *name)
 {
-    static const auto real = next<passwd *(*)(const char *)>("getpwnam");
+    static const auto real = nextDefinition<passwd *(*)(const char *)>("getpwnam");
     passwd *const found = real(name);
     note(found);
     return found;
@@ -73,7 +60,7 @@ Q_DECL_EXPORT passwd *getpwnam(const char *name)
 
 Q_DECL_EXPORT int getpwnam_r(const char *name, passwd *entry, char *buffer, size_t size, passwd **result)
 {
-    static const auto real = next<int (*)(const char *, passwd *, char *, size_t, passwd **)>("getpwnam_r");
+    static const auto real = nextDefinition<int (*)(const char *, passwd *, char *, size_t, passwd **)>("getpwnam_r");
     const int error = real(name, entry, buffer, size, result);
     note(error == 0 ? *result : nullptr);
     return error;
@@ -81,7 +68,7 @@ Q_DECL_EXPORT int getpwnam_r(const char *name, passwd *entry, char *buffer, size
 
 Q_DECL_EXPORT passwd *getpwuid(uid_t uid)
 {
-    static const auto real = next<passwd *(*)(uid_t)>("getpwuid");
+    static const auto real = nextDefinition<passwd *(*)(uid_t)>("getpwuid");
     passwd *const found = real(uid);
     note(found);
     return found;
@@ -89,7 +76,7 @@ Q_DECL_EXPORT passwd *getpwuid(uid_t uid)
 
 Q_DECL_EXPORT int getpwuid_r(uid_t uid, passwd *entry, char *buffer, size_t size, passwd **result)
 {
-    static const auto real = next<int (*)(uid_t, passwd *, char *, size_t, passwd **)>("getpwuid_r");
+    static const auto real = nextDefinition<int (*)(uid_t, passwd *, char *, size_t, passwd **)>("getpwuid_r");
     const int error = real(uid, entry, buffer, size, result);
     note(error == 0 ? *result : nullptr);
     return error;

@@ -14,6 +14,7 @@
 #include <KelmoUsersQt/userinfo.h>
 
 #include "accountgenerator.h"
+#include "nextdefinition.h"
 #include "systemfixture.h"
 #include "warningcapture.h"
 
@@ -36,19 +37,13 @@ bool calledByLibrary(const void *returnAddress)
     return dladdr(returnAddress, &caller) != 0 && caller.dli_fname && std::strstr(caller.dli_fname, "libkelmo-users-qt");
 }
 
-template<typename Function>
-Function libcFunction(const char *name)
-{
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
-}
-
 const int accounts = 40;
 const int everyGroup = -1;
 }
 
 extern "C" Q_DECL_EXPORT int getgrgid_r(gid_t gid, struct group *entry, char *buffer, size_t size, struct group **found)
 {
-    static const auto next = libcFunction<int (*)(gid_t, struct group *, char *, size_t, struct group **)>("getgrgid_r");
+    static const auto next = nextDefinition<int (*)(gid_t, struct group *, char *, size_t, struct group **)>("getgrgid_r");
     if (calledByLibrary(__builtin_return_address(0))) {
         ++gidLookups;
     }
@@ -57,7 +52,7 @@ extern "C" Q_DECL_EXPORT int getgrgid_r(gid_t gid, struct group *entry, char *bu
 
 extern "C" Q_DECL_EXPORT int getgrnam_r(const char *name, struct group *entry, char *buffer, size_t size, struct group **found)
 {
-    static const auto next = libcFunction<int (*)(const char *, struct group *, char *, size_t, struct group **)>("getgrnam_r");
+    static const auto next = nextDefinition<int (*)(const char *, struct group *, char *, size_t, struct group **)>("getgrnam_r");
     if (calledByLibrary(__builtin_return_address(0))) {
         ++nameLookups;
     }

@@ -22,7 +22,7 @@
 #                            unless BUILD_TYPE is set)
 #   ./dev.sh test --valgrind [ARGS]
 #                            the same with every test program under Valgrind's
-#                            memcheck, in $BUILD_DIR-valgrind (installs valgrind)
+#                            memcheck, in $BUILD_DIR (installs valgrind)
 #   ./dev.sh bench [ARGS]    build and run the benchmarks, print their table
 #                            (ARGS go to Google Benchmark, e.g. --benchmark_filter=crop);
 #                            fetches nscd into $BUILD_DIR/nscd for its rows
@@ -256,30 +256,30 @@ demo() {
 
 # ./dev.sh test [--sanitize | --valgrind] [CTEST ARGS]
 run_tests() {
-    # A variant has a build directory of its own, configured again only
-    # when it is not of that variant yet.
-    local variant=
+    local memcheck=
     case ${1:-} in
         --sanitize)
             shift
+            # A build directory of its own, configured again only when it
+            # is not a sanitized one yet.
             build_dir=$build_dir-sanitize
             build_type=$sanitize_build_type
-            variant=KELMO_SANITIZE
+            if ! grep -qs '^KELMO_SANITIZE:BOOL=ON$' "$build_dir/CMakeCache.txt"; then
+                install_deps
+                configure -DKELMO_SANITIZE=ON
+            fi
             ;;
         --valgrind)
             shift
-            build_dir=$build_dir-valgrind
-            variant=KELMO_VALGRIND
+            # The plain build's own tests, each program under memcheck
+            # (autotests/support/memcheck).
             packages+=(valgrind)
+            memcheck=valgrind
             ;;
     esac
-    if [ -n "$variant" ] && ! grep -qs "^$variant:BOOL=ON\$" "$build_dir/CMakeCache.txt"; then
-        install_deps
-        configure "-D$variant=ON"
-    fi
     build
     cd "$build_dir"
-    ctest --output-on-failure --parallel "$(nproc)" "$@"
+    KELMO_MEMCHECK=$memcheck ctest --output-on-failure --parallel "$(nproc)" "$@"
 }
 
 # glibc's name service cache daemon for the benchmarks, which run their own

@@ -7,7 +7,8 @@
 # finding faults only: it is slow, and a tool linked against it needs the
 # same flags. "./dev.sh test --sanitize" makes one in a build directory of
 # its own. autotests/support/memorychecks.cmake gives the programs the
-# sanitizers' defaults, and puts memcheck in front of the tests.
+# sanitizers' defaults. Valgrind needs no build of its own: the tests of a
+# plain build run under memcheck when asked ("./dev.sh test --valgrind").
 
 option(KELMO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer, to test for memory faults and undefined behaviour" OFF)
 add_feature_info(KELMO_SANITIZE KELMO_SANITIZE "AddressSanitizer and UndefinedBehaviorSanitizer in every target")
@@ -34,15 +35,4 @@ if(KELMO_SANITIZE)
     list(JOIN KELMO_SANITIZE_FLAGS " " KELMO_SANITIZE_FLAGS_STRING)
 else()
     set(KELMO_SANITIZE_FLAGS_STRING "")
-endif()
-
-# -DKELMO_VALGRIND=ON runs every test program under Valgrind's memcheck
-# (inside nsrun for the tests that need the fixture): an error or a block
-# definitely lost fails the test. "./dev.sh test --valgrind" makes such a
-# build in a directory of its own; it does not go with KELMO_SANITIZE.
-option(KELMO_VALGRIND "Run the test programs under Valgrind's memcheck" OFF)
-add_feature_info(KELMO_VALGRIND KELMO_VALGRIND "The tests under Valgrind's memcheck")
-
-if(KELMO_VALGRIND AND KELMO_SANITIZE)
-    message(FATAL_ERROR "KELMO_VALGRIND and KELMO_SANITIZE exclude each other: Valgrind cannot run a sanitized program")
 endif()

@@ -164,7 +164,8 @@ clone_into_system()
 
 # in_system DIR PATH COMMAND...: runs COMMAND in the directory PATH of the
 # system DIR, as root, with a clean environment: nothing of this machine's
-# (its locale, which is not installed there; its PATH) leaks in.
+# (its locale, which is not installed there; its PATH) leaks in but the
+# builds' width that the run sets.
 in_system()
 {
     local dir=$1 path=$2
@@ -174,5 +175,7 @@ in_system()
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         LANG=C.UTF-8 \
         TERM="${TERM:-dumb}" \
+        ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL="$CMAKE_BUILD_PARALLEL_LEVEL"} \
+        ${DEB_BUILD_OPTIONS:+DEB_BUILD_OPTIONS="$DEB_BUILD_OPTIONS"} \
         /bin/sh -c 'cd "$1" && shift && exec "$@"' sh "$path" "$@"
 }

@@ -159,17 +159,21 @@ locale_installed() {
 # gettext ignores LANGUAGE under the "C" locale (which glibc 2.39 and later,
 # on Debian 13, take C.UTF-8 for as well), and a locale that is not
 # installed falls back to "C". Then the build's own en_US.UTF-8 stands in,
-# and the language of the locale asked for goes on in LANGUAGE.
+# and the language of the locale asked for goes on in LANGUAGE. Sets
+# message_environment to what the program's environment needs for it
+# (env "${message_environment[@]}" PROGRAM), which the shell's own must not
+# get: bash switches to LC_ALL's locale as soon as it is set, and fails
+# with a warning, since it looks for it by the LOCPATH it started with.
 use_message_language() {
-    local asked=${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}
-    case $asked in
+    message_environment=()
+    case $asked_locale in
         "" | C | POSIX | C.*) ;;
         *)
-            locale_installed "$asked" && return 0
-            export LANGUAGE=${LANGUAGE:-${asked%%[.@]*}}
+            locale_installed "$asked_locale" && return 0
+            message_environment+=("LANGUAGE=${LANGUAGE:-${asked_locale%%[.@]*}}")
             ;;
     esac
-    export LOCPATH=$build_dir/localedata LC_ALL=en_US.UTF-8
+    message_environment+=("LOCPATH=$build_dir/localedata" LC_ALL=en_US.UTF-8)
 }
 
 as_root() {
@@ -246,11 +250,11 @@ demo() {
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
         local shots=$build_dir/demo-screenshots
         say "no display: saving a picture of each tab of the demo, over this machine's accounts"
-        QT_QPA_PLATFORM=offscreen "$build_dir/bin/kelmo-users-demo" --screenshots "$shots" "$@"
+        env "${message_environment[@]}" QT_QPA_PLATFORM=offscreen "$build_dir/bin/kelmo-users-demo" --screenshots "$shots" "$@"
         say "the pictures are in $shots"
     else
         say "the demo, over this machine's accounts and limits; it writes nothing"
-        "$build_dir/bin/kelmo-users-demo" "$@"
+        env "${message_environment[@]}" "$build_dir/bin/kelmo-users-demo" "$@"
     fi
 }
 
@@ -454,6 +458,9 @@ usage() {
     # The comment block at the top is the usage text.
     awk 'NR > 4 && /^#/ { sub(/^# ?/, ""); print; next } NR > 4 { exit }' "$0"
 }
+
+# The locale that the environment asks for, which the demo speaks.
+asked_locale=${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}
 
 if [ "${1:-}" = --qt6 ]; then
     qt_major=6

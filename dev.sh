@@ -459,8 +459,15 @@ usage() {
     awk 'NR > 4 && /^#/ { sub(/^# ?/, ""); print; next } NR > 4 { exit }' "$0"
 }
 
-# The locale that the environment asks for, which the demo speaks.
+# The locale that the environment asks for, which the demo speaks. Where
+# this machine does not have it, every program falls back to "C" anyway,
+# and perl (apt's and dpkg's scripts, lintian) and Qt 6 warn of that each
+# time one starts: they run under C.UTF-8, which every Debian system has,
+# instead. locale(1) complains of each category it cannot set.
 asked_locale=${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}
+if [ -n "$(locale 2>&1 >/dev/null)" ]; then
+    export LC_ALL=C.UTF-8
+fi
 
 if [ "${1:-}" = --qt6 ]; then
     qt_major=6

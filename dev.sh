@@ -247,15 +247,39 @@ demo() {
     use_message_language
     # With the build's own libgost.so.2, which no RUNPATH points to.
     export LD_LIBRARY_PATH="$build_dir/gost/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+    # Qt warns where there is none (a container, su, a console without a
+    # login session); one of the build's, of the mode Qt wants.
+    if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+        mkdir -p "$build_dir/runtime"
+        chmod 0700 "$build_dir/runtime"
+        export XDG_RUNTIME_DIR=$build_dir/runtime
+    fi
+    # What the demo would say over and over that is no fault: Qt's
+    # offscreen platform, each time a window's size limits change, having
+    # no window system to tell (the test demoscreenshots lets this line
+    # alone pass), and the library, for every account it reads, where the
+    # administrators' group is missing.
+    demo_noise=(-e 'This plugin does not support propagateSizeHints()')
+    if ! getent group kelmo-admin >/dev/null; then
+        say "this machine has no group kelmo-admin (the administrators), which the library warns of for every account it reads: those warnings are left out here"
+        demo_noise+=(-e 'GroupInfo: unable to find group entry by name: kelmo-admin')
+    fi
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
         local shots=$build_dir/demo-screenshots
         say "no display: saving a picture of each tab of the demo, over this machine's accounts"
-        env "${message_environment[@]}" QT_QPA_PLATFORM=offscreen "$build_dir/bin/kelmo-users-demo" --screenshots "$shots" "$@"
+        without_demo_noise env "${message_environment[@]}" QT_QPA_PLATFORM=offscreen \
+            "$build_dir/bin/kelmo-users-demo" --screenshots "$shots" "$@"
         say "the pictures are in $shots"
     else
         say "the demo, over this machine's accounts and limits; it writes nothing"
-        env "${message_environment[@]}" "$build_dir/bin/kelmo-users-demo" "$@"
+        without_demo_noise env "${message_environment[@]}" "$build_dir/bin/kelmo-users-demo" "$@"
     fi
+}
+
+# Runs COMMAND... with the lines of its standard error that are one of the
+# demo_noise strings left out; its exit status is the command's.
+without_demo_noise() {
+    { "$@" 2>&1 >&3 3>&- | { grep --line-buffered -vxF "${demo_noise[@]}" || true; } >&2; } 3>&1
 }
 
 # ./dev.sh test [--sanitize | --valgrind] [CTEST ARGS]

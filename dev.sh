@@ -383,11 +383,11 @@ fuzz() {
     packages+=("${fuzz_packages[@]}")
     install_deps
     # A build of its own: the library there is instrumented for libFuzzer.
+    # The compilers by CC and CXX: without the tests no C is built, and
+    # CMake warns of a CMAKE_C_COMPILER that the project did not use.
     if [ ! -f "$fuzz_dir/CMakeCache.txt" ]; then
-        cmake -S "$here" -B "$fuzz_dir" -G Ninja \
+        CC="clang-$clang_version" CXX="clang++-$clang_version" cmake -S "$here" -B "$fuzz_dir" -G Ninja \
             -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DCMAKE_C_COMPILER="clang-$clang_version" \
-            -DCMAKE_CXX_COMPILER="clang++-$clang_version" \
             -DBUILD_TESTING=OFF \
             -DQT_MAJOR_VERSION="$qt_major" \
             -DKELMO_BUILD_FUZZERS=ON

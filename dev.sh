@@ -176,6 +176,27 @@ use_message_language() {
     message_environment+=("LOCPATH=$build_dir/localedata" LC_ALL=en_US.UTF-8)
 }
 
+# Qt warns where there is none (a container, su, a console without a login
+# session): one of the build's, of the mode Qt wants, for the Qt programs
+# that dev.sh starts.
+give_runtime_directory() {
+    [ -z "${XDG_RUNTIME_DIR:-}" ] || return 0
+    mkdir -p "$build_dir/runtime"
+    chmod 0700 "$build_dir/runtime"
+    export XDG_RUNTIME_DIR=$build_dir/runtime
+}
+
+# What a program would say over and over that is no fault: Qt's offscreen
+# platform, each time a window's size limits change, having no window
+# system to tell (the test demoscreenshots lets this line alone pass).
+noise=(-e 'This plugin does not support propagateSizeHints()')
+
+# Runs COMMAND... with the lines of its standard error that are one of the
+# noise strings left out; its exit status is the command's.
+without_noise() {
+    { "$@" 2>&1 >&3 3>&- | { grep --line-buffered -vxF "${noise[@]}" || true; } >&2; } 3>&1
+}
+
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
         "$@"
@@ -247,39 +268,22 @@ demo() {
     use_message_language
     # With the build's own libgost.so.2, which no RUNPATH points to.
     export LD_LIBRARY_PATH="$build_dir/gost/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
-    # Qt warns where there is none (a container, su, a console without a
-    # login session); one of the build's, of the mode Qt wants.
-    if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-        mkdir -p "$build_dir/runtime"
-        chmod 0700 "$build_dir/runtime"
-        export XDG_RUNTIME_DIR=$build_dir/runtime
-    fi
-    # What the demo would say over and over that is no fault: Qt's
-    # offscreen platform, each time a window's size limits change, having
-    # no window system to tell (the test demoscreenshots lets this line
-    # alone pass), and the library, for every account it reads, where the
-    # administrators' group is missing.
-    demo_noise=(-e 'This plugin does not support propagateSizeHints()')
+    give_runtime_directory
+    # The library says it for every account it reads.
     if ! getent group kelmo-admin >/dev/null; then
         say "this machine has no group kelmo-admin (the administrators), which the library warns of for every account it reads: those warnings are left out here"
-        demo_noise+=(-e 'GroupInfo: unable to find group entry by name: kelmo-admin')
+        noise+=(-e 'GroupInfo: unable to find group entry by name: kelmo-admin')
     fi
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
         local shots=$build_dir/demo-screenshots
         say "no display: saving a picture of each tab of the demo, over this machine's accounts"
-        without_demo_noise env "${message_environment[@]}" QT_QPA_PLATFORM=offscreen \
+        without_noise env "${message_environment[@]}" QT_QPA_PLATFORM=offscreen \
             "$build_dir/bin/kelmo-users-demo" --screenshots "$shots" "$@"
         say "the pictures are in $shots"
     else
         say "the demo, over this machine's accounts and limits; it writes nothing"
-        without_demo_noise env "${message_environment[@]}" "$build_dir/bin/kelmo-users-demo" "$@"
+        without_noise env "${message_environment[@]}" "$build_dir/bin/kelmo-users-demo" "$@"
     fi
-}
-
-# Runs COMMAND... with the lines of its standard error that are one of the
-# demo_noise strings left out; its exit status is the command's.
-without_demo_noise() {
-    { "$@" 2>&1 >&3 3>&- | { grep --line-buffered -vxF "${demo_noise[@]}" || true; } >&2; } 3>&1
 }
 
 # ./dev.sh test [--sanitize | --valgrind] [CTEST ARGS]
@@ -370,9 +374,10 @@ bench() {
     # Inside the harness's namespace, over generated fixture files; with the
     # build's own libgost.so.2 for the GOST hashes, and a /run/nscd of the
     # namespace's own for the benchmarks' nscd.
-    LD_LIBRARY_PATH="$build_dir/gost/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+    give_runtime_directory
+    without_noise env LD_LIBRARY_PATH="$build_dir/gost/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
         QT_QPA_PLATFORM=offscreen \
-        KELMO_BENCH_NSCD=$nscd \
+        KELMO_BENCH_NSCD="$nscd" \
         "$here/autotests/support/nsrun" --private-nscd "$build_dir/bin/kelmo-benchmarks" "$@"
 }
 
@@ -467,7 +472,11 @@ debian_packages() {
     cd "$out"
     rm -rf "$out/src"
     say "lintian on the packages"
-    lintian --fail-on error,warning "$out"/*.changes
+    # Run as root, as dev.sh is to install packages, it would warn that it
+    # should not be; it only reads our own packages.
+    local lintian_options=(--fail-on 'error,warning')
+    [ "$(id -u)" -ne 0 ] || lintian_options+=(--allow-root)
+    lintian "${lintian_options[@]}" "$out"/*.changes
     say "the packages are in $out:"
     ls "$out"/*.deb >&2
 }

@@ -159,17 +159,42 @@ locale_installed() {
 # gettext ignores LANGUAGE under the "C" locale (which glibc 2.39 and later,
 # on Debian 13, take C.UTF-8 for as well), and a locale that is not
 # installed falls back to "C". Then the build's own en_US.UTF-8 stands in,
-# and the language of the locale asked for goes on in LANGUAGE.
+# and the language of the locale asked for goes on in LANGUAGE. Sets
+# message_environment to what the program's environment needs for it
+# (env "${message_environment[@]}" PROGRAM), which the shell's own must not
+# get: bash switches to LC_ALL's locale as soon as it is set, and fails
+# with a warning, since it looks for it by the LOCPATH it started with.
 use_message_language() {
-    local asked=${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}
-    case $asked in
+    message_environment=()
+    case $asked_locale in
         "" | C | POSIX | C.*) ;;
         *)
-            locale_installed "$asked" && return 0
-            export LANGUAGE=${LANGUAGE:-${asked%%[.@]*}}
+            locale_installed "$asked_locale" && return 0
+            message_environment+=("LANGUAGE=${LANGUAGE:-${asked_locale%%[.@]*}}")
             ;;
     esac
-    export LOCPATH=$build_dir/localedata LC_ALL=en_US.UTF-8
+    message_environment+=("LOCPATH=$build_dir/localedata" LC_ALL=en_US.UTF-8)
+}
+
+# Qt warns where there is none (a container, su, a console without a login
+# session): one of the build's, of the mode Qt wants, for the Qt programs
+# that dev.sh starts.
+give_runtime_directory() {
+    [ -z "${XDG_RUNTIME_DIR:-}" ] || return 0
+    mkdir -p "$build_dir/runtime"
+    chmod 0700 "$build_dir/runtime"
+    export XDG_RUNTIME_DIR=$build_dir/runtime
+}
+
+# What a program would say over and over that is no fault: Qt's offscreen
+# platform, each time a window's size limits change, having no window
+# system to tell (the test demoscreenshots lets this line alone pass).
+noise=(-e 'This plugin does not support propagateSizeHints()')
+
+# Runs COMMAND... with the lines of its standard error that are one of the
+# noise strings left out; its exit status is the command's.
+without_noise() {
+    { "$@" 2>&1 >&3 3>&- | { grep --line-buffered -vxF "${noise[@]}" || true; } >&2; } 3>&1
 }
 
 as_root() {
@@ -243,14 +268,21 @@ demo() {
     use_message_language
     # With the build's own libgost.so.2, which no RUNPATH points to.
     export LD_LIBRARY_PATH="$build_dir/gost/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+    give_runtime_directory
+    # The library says it for every account it reads.
+    if ! getent group kelmo-admin >/dev/null; then
+        say "this machine has no group kelmo-admin (the administrators), which the library warns of for every account it reads: those warnings are left out here"
+        noise+=(-e 'GroupInfo: unable to find group entry by name: kelmo-admin')
+    fi
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
         local shots=$build_dir/demo-screenshots
         say "no display: saving a picture of each tab of the demo, over this machine's accounts"
-        QT_QPA_PLATFORM=offscreen "$build_dir/bin/kelmo-users-demo" --screenshots "$shots" "$@"
+        without_noise env "${message_environment[@]}" QT_QPA_PLATFORM=offscreen \
+            "$build_dir/bin/kelmo-users-demo" --screenshots "$shots" "$@"
         say "the pictures are in $shots"
     else
         say "the demo, over this machine's accounts and limits; it writes nothing"
-        "$build_dir/bin/kelmo-users-demo" "$@"
+        without_noise env "${message_environment[@]}" "$build_dir/bin/kelmo-users-demo" "$@"
     fi
 }
 
@@ -342,9 +374,10 @@ bench() {
     # Inside the harness's namespace, over generated fixture files; with the
     # build's own libgost.so.2 for the GOST hashes, and a /run/nscd of the
     # namespace's own for the benchmarks' nscd.
-    LD_LIBRARY_PATH="$build_dir/gost/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+    give_runtime_directory
+    without_noise env LD_LIBRARY_PATH="$build_dir/gost/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
         QT_QPA_PLATFORM=offscreen \
-        KELMO_BENCH_NSCD=$nscd \
+        KELMO_BENCH_NSCD="$nscd" \
         "$here/autotests/support/nsrun" --private-nscd "$build_dir/bin/kelmo-benchmarks" "$@"
 }
 
@@ -355,11 +388,11 @@ fuzz() {
     packages+=("${fuzz_packages[@]}")
     install_deps
     # A build of its own: the library there is instrumented for libFuzzer.
+    # The compilers by CC and CXX: without the tests no C is built, and
+    # CMake warns of a CMAKE_C_COMPILER that the project did not use.
     if [ ! -f "$fuzz_dir/CMakeCache.txt" ]; then
-        cmake -S "$here" -B "$fuzz_dir" -G Ninja \
+        CC="clang-$clang_version" CXX="clang++-$clang_version" cmake -S "$here" -B "$fuzz_dir" -G Ninja \
             -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DCMAKE_C_COMPILER="clang-$clang_version" \
-            -DCMAKE_CXX_COMPILER="clang++-$clang_version" \
             -DBUILD_TESTING=OFF \
             -DQT_MAJOR_VERSION="$qt_major" \
             -DKELMO_BUILD_FUZZERS=ON
@@ -439,7 +472,11 @@ debian_packages() {
     cd "$out"
     rm -rf "$out/src"
     say "lintian on the packages"
-    lintian --fail-on error,warning "$out"/*.changes
+    # Run as root, as dev.sh is to install packages, it would warn that it
+    # should not be; it only reads our own packages.
+    local lintian_options=(--fail-on 'error,warning')
+    [ "$(id -u)" -ne 0 ] || lintian_options+=(--allow-root)
+    lintian "${lintian_options[@]}" "$out"/*.changes
     say "the packages are in $out:"
     ls "$out"/*.deb >&2
 }
@@ -454,6 +491,16 @@ usage() {
     # The comment block at the top is the usage text.
     awk 'NR > 4 && /^#/ { sub(/^# ?/, ""); print; next } NR > 4 { exit }' "$0"
 }
+
+# The locale that the environment asks for, which the demo speaks. Where
+# this machine does not have it, every program falls back to "C" anyway,
+# and perl (apt's and dpkg's scripts, lintian) and Qt 6 warn of that each
+# time one starts: they run under C.UTF-8, which every Debian system has,
+# instead. locale(1) complains of each category it cannot set.
+asked_locale=${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}
+if [ -n "$(locale 2>&1 >/dev/null)" ]; then
+    export LC_ALL=C.UTF-8
+fi
 
 if [ "${1:-}" = --qt6 ]; then
     qt_major=6

@@ -33,6 +33,9 @@ function(_kelmo_add_sanitizer_defaults directory)
         get_target_property(_type ${_target} TYPE)
         if(_type STREQUAL "EXECUTABLE")
             target_sources(${_target} PRIVATE "${_kelmo_sanitizers}/sanitizerdefaults.cpp")
+            # For every source of the program, not only the defaults: a
+            # test that runs a program of the build as another UID hands
+            # that one a copy of the suppressions.
             target_compile_definitions(${_target} PRIVATE
                 KELMO_LSAN_SUPPRESSIONS="${_kelmo_sanitizers}/lsan.supp"
             )

@@ -13,15 +13,20 @@
 
 #include <KelmoUsersQt/sessionlimits.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <memory>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -57,11 +62,220 @@ bool canRunUnprivileged()
     return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-Run runTool(const QStringList &arguments, bool unprivileged = false)
+bool inTrees(const QString &path)
+{
+    for (const QString &tree : {QStringLiteral(KELMO_BUILD_DIR), QStringLiteral(KELMO_SOURCE_DIR)}) {
+        if (path == tree || path.startsWith(tree + QLatin1Char('/'))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const QFileDevice::Permissions readableByAll = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+const QFileDevice::Permissions searchableByAll = readableByAll | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+
+// The modes are set, not left to the umask: every UID must get in.
+bool makeSearchableDirectory(const QString &path)
+{
+    if (!QDir().mkpath(path) || !QFile::setPermissions(path, searchableByAll)) {
+        qWarning("cannot create %s", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+// A file, or a directory with all it holds, copied so that every UID can
+// read it, whatever the modes of the original and the umask.
+bool copyReadable(const QString &source, const QString &target)
+{
+    const QFileInfo info(source);
+    if (!info.isDir()) {
+        if (!QFile::copy(source, target) || !QFile::setPermissions(target, info.isExecutable() ? searchableByAll : readableByAll)) {
+            qWarning("cannot copy %s to %s", qPrintable(source), qPrintable(target));
+            return false;
+        }
+        return true;
+    }
+    if (!makeSearchableDirectory(target)) {
+        return false;
+    }
+    const QFileInfoList entries = QDir(source).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        if (!copyReadable(entry.filePath(), target + QLatin1Char('/') + entry.fileName())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The shared libraries, soname to path, that the loader finds for the
+// program that the command ends in (which may begin with setpriv), as ldd
+// lists them.
+QMap<QString, QString> loadedLibraries(QStringList command, const QProcessEnvironment &environment, const QString &workingDirectory)
+{
+    // Set by env, next to the program: the loader would trace setpriv
+    // instead.
+    const QString program = command.takeLast();
+    command << QStringLiteral("env") << QStringLiteral("LD_TRACE_LOADED_OBJECTS=1") << program;
+    QProcess trace;
+    trace.setProcessEnvironment(environment);
+    trace.setWorkingDirectory(workingDirectory);
+    trace.start(command.takeFirst(), command);
+    QMap<QString, QString> libraries;
+    if (!trace.waitForFinished() || trace.exitStatus() != QProcess::NormalExit || trace.exitCode() != 0) {
+        qWarning("the loader did not list what %s loads: %s", qPrintable(program), trace.readAllStandardError().constData());
+        return libraries;
+    }
+    static const QRegularExpression line(QStringLiteral("^\\s+(\\S+) => (/.*) \\(0x[0-9a-f]+\\)$"), QRegularExpression::MultilineOption);
+    QRegularExpressionMatchIterator matches = line.globalMatch(QFile::decodeName(trace.readAllStandardOutput()));
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        libraries.insert(match.captured(1), match.captured(2));
+    }
+    return libraries;
+}
+
+// kelmo-limits as a caller who is not root starts it: a copy of the
+// command and of all it reads of the build and source trees, since those
+// may lie where no other UID can go (a checkout in /root, or in a home
+// directory of mode 700).
+class UnprivilegedCopy
+{
+public:
+    bool create();
+
+    QString directory() const
+    {
+        return m_directory.path();
+    }
+    QString program() const
+    {
+        return m_directory.filePath(QStringLiteral("kelmo-limits"));
+    }
+    QString procFixture() const
+    {
+        return m_directory.filePath(QStringLiteral("proc"));
+    }
+    // The arguments with the copies in place of the originals.
+    QStringList arguments(QStringList arguments) const
+    {
+        std::replace(arguments.begin(), arguments.end(), QStringLiteral(KELMO_PROC_FIXTURE), procFixture());
+        return arguments;
+    }
+    QProcessEnvironment environment() const
+    {
+        return m_environment;
+    }
+
+private:
+    bool copyPathList(const QString &variable, const QString &subdirectory = QString());
+
+    QTemporaryDir m_directory;
+    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
+};
+
+bool UnprivilegedCopy::create()
+{
+    if (!m_directory.isValid() || !QFile::setPermissions(m_directory.path(), searchableByAll)) {
+        qWarning("cannot create a directory that every UID can read: %s", qPrintable(m_directory.errorString()));
+        return false;
+    }
+    if (!copyReadable(QStringLiteral(KELMO_LIMITS_TOOL), program()) || !copyReadable(QStringLiteral(KELMO_PROC_FIXTURE), procFixture())) {
+        return false;
+    }
+
+    // The build's libraries come first through LD_LIBRARY_PATH: the
+    // RUNPATH that names the build tree finds nothing for another UID, and
+    // the loader would go on to an installed library of the same name.
+    const QMap<QString, QString> libraries = loadedLibraries({QStringLiteral(KELMO_LIMITS_TOOL)}, m_environment, QString());
+    const QString libraryDirectory = m_directory.filePath(QStringLiteral("lib"));
+    if (libraries.isEmpty() || !makeSearchableDirectory(libraryDirectory)) {
+        return false;
+    }
+    QStringList ownLibraries;
+    for (auto library = libraries.cbegin(); library != libraries.cend(); ++library) {
+        if (inTrees(library.value())) {
+            ownLibraries.append(library.key());
+            if (!copyReadable(library.value(), libraryDirectory + QLatin1Char('/') + library.key())) {
+                return false;
+            }
+        }
+    }
+    if (!copyPathList(QStringLiteral("LD_LIBRARY_PATH"))) {
+        return false;
+    }
+    const QString libraryPath = m_environment.value(QStringLiteral("LD_LIBRARY_PATH"));
+    m_environment.insert(QStringLiteral("LD_LIBRARY_PATH"), libraryPath.isEmpty() ? libraryDirectory : libraryDirectory + QLatin1Char(':') + libraryPath);
+
+    // The build's own en_US.UTF-8 that the test runs under, and any
+    // catalogue of the trees.
+    if (!copyPathList(QStringLiteral("LOCPATH")) || !copyPathList(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral("/locale"))) {
+        return false;
+    }
+
+#ifdef KELMO_LSAN_SUPPRESSIONS
+    // The sanitizers' defaults name the suppressions in the source tree,
+    // and LeakSanitizer ends a program that cannot read them before main().
+    // The environment's options override the defaults, the last one wins.
+    const QString suppressions = m_directory.filePath(QStringLiteral("lsan.supp"));
+    if (!copyReadable(QStringLiteral(KELMO_LSAN_SUPPRESSIONS), suppressions)) {
+        return false;
+    }
+    const QString options = m_environment.value(QStringLiteral("LSAN_OPTIONS"));
+    m_environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                         (options.isEmpty() ? QString() : options + QLatin1Char(':')) + QStringLiteral("suppressions=") + suppressions);
+#endif
+
+    // Each library of the build from the copy, not from an installed
+    // package of the library.
+    const QMap<QString, QString> unprivileged =
+        loadedLibraries(QStringList{QStringLiteral("setpriv")} + asUnprivileged({program()}), m_environment, directory());
+    for (const QString &library : std::as_const(ownLibraries)) {
+        const QString expected = libraryDirectory + QLatin1Char('/') + library;
+        if (unprivileged.value(library) != expected) {
+            qWarning("as UID %s, the copy loads %s from %s, not %s",
+                     qPrintable(unprivilegedId),
+                     qPrintable(library),
+                     qPrintable(unprivileged.value(library)),
+                     qPrintable(expected));
+            return false;
+        }
+    }
+    return true;
+}
+
+// A colon-separated list of directories, e.g. LOCPATH: each one in the
+// trees copied (only the subdirectory given, where one is), and the copy
+// named in the list instead.
+bool UnprivilegedCopy::copyPathList(const QString &variable, const QString &subdirectory)
+{
+    if (!m_environment.contains(variable)) {
+        return true;
+    }
+    QStringList entries = m_environment.value(variable).split(QLatin1Char(':'));
+    int copies = 0;
+    for (QString &entry : entries) {
+        if (!inTrees(entry) || !QFileInfo::exists(entry + subdirectory)) {
+            continue;
+        }
+        const QString copy = m_directory.filePath(QStringLiteral("%1.%2").arg(variable).arg(++copies));
+        if (!makeSearchableDirectory(copy) || !copyReadable(entry + subdirectory, copy + subdirectory)) {
+            return false;
+        }
+        entry = copy;
+    }
+    m_environment.insert(variable, entries.join(QLatin1Char(':')));
+    return true;
+}
+
+Run runTool(const QStringList &arguments, const UnprivilegedCopy *unprivileged = nullptr)
 {
     QProcess process;
     if (unprivileged) {
-        process.start(QStringLiteral("setpriv"), asUnprivileged(QStringList{QStringLiteral(KELMO_LIMITS_TOOL)} + arguments));
+        process.setProcessEnvironment(unprivileged->environment());
+        process.setWorkingDirectory(unprivileged->directory());
+        process.start(QStringLiteral("setpriv"), asUnprivileged(QStringList{unprivileged->program()} + unprivileged->arguments(arguments)));
     } else {
         process.start(QStringLiteral(KELMO_LIMITS_TOOL), arguments);
     }
@@ -249,11 +463,18 @@ private Q_SLOTS:
     void oddAccountName();
     void accountNameNotAscii();
     void fileNameThatIsNotUtf8();
+
+private:
+    std::unique_ptr<UnprivilegedCopy> m_unprivileged;
 };
 
 void KelmoLimitsTest::initTestCase()
 {
     KELMO_REQUIRE_FIXTURE();
+    if (canRunUnprivileged()) {
+        m_unprivileged = std::make_unique<UnprivilegedCopy>();
+        QVERIFY(m_unprivileged->create());
+    }
 }
 
 void KelmoLimitsTest::init()
@@ -564,9 +785,9 @@ void KelmoLimitsTest::unreadableFile_data()
 //
 // Inside the namespace the test runs as root without CAP_DAC_OVERRIDE: a
 // file of mode 000 is one that root cannot read there. The command, run
-// as an unprivileged UID, then stands for a caller who is not root; where
-// nsrun's user namespace maps root only and no other UID can be taken, the
-// run as root is all that can be shown.
+// as an unprivileged UID from its copy, then stands for a caller who is
+// not root; where nsrun's user namespace maps root only and no other UID
+// can be taken, the run as root is all that can be shown.
 void KelmoLimitsTest::unreadableFile()
 {
     QFETCH(QString, file);
@@ -591,7 +812,7 @@ void KelmoLimitsTest::unreadableFile()
             if (!json) {
                 arguments.removeOne(QStringLiteral("--json"));
             }
-            const Run run = runTool(arguments, true);
+            const Run run = runTool(arguments, m_unprivileged.get());
             QCOMPARE(run.exitCode, 1);
             QCOMPARE(run.out, QByteArray());
             const QString err = QString::fromUtf8(run.err);

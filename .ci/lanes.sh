@@ -44,15 +44,28 @@ print_whole()
 }
 
 # run_job NAME: the job NAME in a subshell of its own, its output into its
-# log; prints the log when it ends and records how long it took.
+# log; prints the log when it ends and records how long it took, and the
+# processor time of all it ran (what counts on a machine of few cores).
+# The subshell is waited for rather than tested with ||, under which bash
+# would not stop it at its first failing command.
 run_job()
 {
-    local name=$1 start status=0
+    local name=$1 start status=0 cpu
     start=$(date +%s)
     echo "CI: $name starts at $(minutes)" | print_whole
-    (set +m && "$name") >"$ci_logs/$name.log" 2>&1 </dev/null || status=$?
+    (
+        set +m
+        trap 'times >"$ci_logs/$name.times"' EXIT
+        "$name"
+    ) >"$ci_logs/$name.log" 2>&1 </dev/null &
+    wait $! || status=$?
     local seconds=$(($(date +%s) - start))
-    printf '%s %s %s %s\n' "$name" $((start - ci_start)) "$seconds" "$status" >>"$ci_state/times"
+    # times: the user and system time of the job's shell, then of all it
+    # waited for.
+    cpu=$(awk '{
+        for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); total += t[1] * 60 + t[2] }
+    } END { printf "%d", total }' "$ci_logs/$name.times" 2>/dev/null)
+    printf '%s %s %s %s %s\n' "$name" $((start - ci_start)) "$seconds" "$status" "${cpu:-0}" >>"$ci_state/times"
     {
         printf '\n===== %s (%s) =====\n' "$name" "$(minutes "$seconds")"
         cat "$ci_logs/$name.log"
@@ -66,13 +79,14 @@ run_job()
 }
 
 # lane JOB...: the jobs one after the other, in the background, up to the
-# first that fails.
+# first that fails. run_job is called plainly, so that errexit holds in it
+# and in every job.
 lane()
 {
     (
         set +m
         for job; do
-            run_job "$job" || exit 1
+            run_job "$job"
         done
     ) &
     lane_pids+=($!)
@@ -114,9 +128,9 @@ stop_lanes()
 print_times()
 {
     [ -f "$ci_state/times" ] || return 0
-    echo "CI: job                        start      took"
-    sort -k2,2n "$ci_state/times" | while read -r name start seconds status; do
-        printf 'CI: %-24s %8s %9s%s\n' "$name" "$(minutes "$start")" "$(minutes "$seconds")" \
-            "$([ "$status" -eq 0 ] || echo "  (failed)")"
+    echo "CI: job                        start      took  processor"
+    sort -k2,2n "$ci_state/times" | while read -r name start seconds status cpu; do
+        printf 'CI: %-24s %8s %9s %10s%s\n' "$name" "$(minutes "$start")" "$(minutes "$seconds")" \
+            "$(minutes "$cpu")" "$([ "$status" -eq 0 ] || echo "  (failed)")"
     done
 }

@@ -394,6 +394,7 @@ fuzz() {
         CC="clang-$clang_version" CXX="clang++-$clang_version" cmake -S "$here" -B "$fuzz_dir" -G Ninja \
             -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DBUILD_TESTING=OFF \
+            -DBUILD_EXAMPLES=OFF \
             -DQT_MAJOR_VERSION="$qt_major" \
             -DKELMO_BUILD_FUZZERS=ON
     fi

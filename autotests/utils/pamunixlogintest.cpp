@@ -171,11 +171,18 @@ void PamUnixLoginTest::emptyPassword_data()
 
     const QString ofEmpty = PasswordHasher(PasswordHasher::Yescrypt).hash(QString());
     const QString ofSecret = PasswordHasher(PasswordHasher::Yescrypt).hash(QStringLiteral("secret"));
+    const bool debian12 = isDebian12();
     // Debian 12's module checks an empty password against the hash like
     // any other; Debian 13's refuses it unless it has nullok.
-    QTest::newRow("hash of an empty password") << ofEmpty << QString() << false << int(isDebian12() ? PAM_SUCCESS : PAM_AUTH_ERR) << true;
-    QTest::newRow("hash of an empty password, nullok") << ofEmpty << QString() << true << int(PAM_SUCCESS) << true;
-    QTest::newRow("hash of an empty password, another typed") << ofEmpty << QStringLiteral("secret") << true << int(PAM_AUTH_ERR) << true;
+    QTest::newRow("hash of an empty password") << ofEmpty << QString() << false << int(debian12 ? PAM_SUCCESS : PAM_AUTH_ERR) << true;
+    // With nullok, Debian 13's module first asks its helper whether the
+    // empty password opens the account, and lets it in without asking for
+    // any password when it does: an account whose password is empty is as
+    // open as one with an empty field.
+    QTest::newRow("hash of an empty password, nullok") << ofEmpty << QString() << true << int(PAM_SUCCESS) << debian12;
+    QTest::newRow("hash of an empty password, another typed, nullok")
+        << ofEmpty << QStringLiteral("secret") << true << int(debian12 ? PAM_AUTH_ERR : PAM_SUCCESS) << debian12;
+    QTest::newRow("hash of an empty password, another typed") << ofEmpty << QStringLiteral("secret") << false << int(PAM_AUTH_ERR) << true;
     // An empty field is no password at all: nullok lets anyone in without
     // asking, and without it no password opens the account.
     QTest::newRow("empty field") << QString() << QString() << false << int(PAM_AUTH_ERR) << true;
@@ -206,9 +213,13 @@ void PamUnixLoginTest::libgostHashCannotLogIn()
     QVERIFY(storeHash(hash));
 
     // libxcrypt knows no such method: the right password fails as any other.
+    // Debian 12's module says why through PAM; Debian 13's leaves reading
+    // the hash to its helper, unix_chkpwd, which says it to syslog alone.
     const Login right = logIn(QStringLiteral("correct horse"));
     QCOMPARE(right.result, int(PAM_AUTH_ERR));
-    QVERIFY2(right.logs.contains(QStringLiteral("The password hash \"$gost1\" is unknown to libcrypt.")), qPrintable(right.logs.join(QLatin1Char('\n'))));
+    const QString why = QStringLiteral("The password hash \"$gost1\" is unknown to libcrypt.");
+    QCOMPARE(right.logs.contains(why), isDebian12());
+    QVERIFY2(right.logs.constLast().startsWith(QLatin1String("authentication failure;")), qPrintable(right.logs.join(QLatin1Char('\n'))));
     QCOMPARE(logIn(QStringLiteral("wrong")).result, int(PAM_AUTH_ERR));
 }
 

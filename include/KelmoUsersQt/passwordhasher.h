@@ -169,9 +169,10 @@ public:
      *
      * A password that contains U+0000 or is not valid UTF-16 is refused, as
      * UserUtils::saltPassword() refuses it; an empty password is hashed like
-     * any other (whether a login then takes an empty password depends on
+     * any other. Whether a login then takes an empty password depends on
      * pam_unix's "nullok": Debian 12's takes one that matches the hash
-     * without it, Debian 13's only with it).
+     * without it; Debian 13's only with it, and then without asking for a
+     * password at all, as for an empty field.
      *
      * @param password the plain-text password, hashed as UTF-8
      * @return the hash as stored in "/etc/shadow", or an empty string when

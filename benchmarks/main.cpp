@@ -411,6 +411,24 @@ void printTable(const TimingTable &timings, const std::optional<MemoryFigure> &m
                QStringLiteral("SHA-512:"),
                1,
                std::nullopt);
+    addPairRow(table,
+               timings,
+               QStringLiteral("PasswordHasher::system().hash(), Debian's password stack, per hash"),
+               "hash/system",
+               "hash/sha512",
+               QStringLiteral("yescrypt, cost 5:"),
+               QStringLiteral("saltPassword SHA-512:"),
+               1,
+               std::nullopt);
+    addPairRow(table,
+               timings,
+               QStringLiteral("PasswordHasher gost-yescrypt, per hash"),
+               "hash/gost-yescrypt",
+               "hash/gost",
+               QStringLiteral("gost-yescrypt:"),
+               QStringLiteral("saltPassword GOST:"),
+               1,
+               std::nullopt);
     const double items = LimitsParser::availableItems().size();
     addPairRow(table,
                timings,

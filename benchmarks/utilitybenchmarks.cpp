@@ -6,6 +6,7 @@
 #include "benchmarks.h"
 
 #include <KelmoUsersQt/limitsparser.h>
+#include <KelmoUsersQt/passwordhasher.h>
 #include <KelmoUsersQt/userinfo.h>
 #include <KelmoUsersQt/userutils.h>
 
@@ -26,6 +27,32 @@ void saltPassword(benchmark::State &state, bool gost)
     const QString password = QStringLiteral("correct horse battery staple");
     for (auto _ : state) {
         benchmark::DoNotOptimize(UserUtils::saltPassword(password, gost));
+    }
+}
+
+// What a tool pays on its GUI thread when it sets a password: the method of
+// Debian's own password stack, read from the fixture's /etc/pam.d as from
+// the real one, and the hash.
+void systemHash(benchmark::State &state)
+{
+    const bool written = SystemFixture::writePamService(QStringLiteral("passwd"), "@include common-password\n")
+        && SystemFixture::writePamService(QStringLiteral("common-password"), "password [success=1 default=ignore] pam_unix.so obscure yescrypt\n");
+    if (!written || PasswordHasher::system().origin().isEmpty()) {
+        state.SkipWithError("cannot write the PAM configuration of the fixture");
+        return;
+    }
+    const QString password = QStringLiteral("correct horse battery staple");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(PasswordHasher::system().hash(password));
+    }
+}
+
+void methodHash(benchmark::State &state, PasswordHasher::Method method)
+{
+    const PasswordHasher hasher(method);
+    const QString password = QStringLiteral("correct horse battery staple");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hasher.hash(password));
     }
 }
 
@@ -119,6 +146,8 @@ void registerUtilityBenchmarks()
 {
     benchmark::RegisterBenchmark("hash/sha512", &saltPassword, false)->Repetitions(3)->UseRealTime();
     benchmark::RegisterBenchmark("hash/gost", &saltPassword, true)->Repetitions(3)->UseRealTime();
+    benchmark::RegisterBenchmark("hash/system", &systemHash)->Repetitions(3)->UseRealTime();
+    benchmark::RegisterBenchmark("hash/gost-yescrypt", &methodHash, PasswordHasher::GostYescrypt)->Repetitions(3)->UseRealTime();
     // Per iteration: one lookup of each of the items.
     benchmark::RegisterBenchmark("limits/getItem", &limitsLookup)->Repetitions(3)->UseRealTime();
     benchmark::RegisterBenchmark("limits/onePass", &limitsOnePass)->Repetitions(3)->UseRealTime();

@@ -11,6 +11,7 @@
 #include <KelmoUsersQt/grouplistmodel.h>
 #include <KelmoUsersQt/groupselectdialog.h>
 #include <KelmoUsersQt/limitsparser.h>
+#include <KelmoUsersQt/passwordhasher.h>
 #include <KelmoUsersQt/usericondialog.h>
 #include <KelmoUsersQt/userinfo.h>
 #include <KelmoUsersQt/userlistmodel.h>
@@ -129,6 +130,12 @@ struct LimitsParserLayout {
 static_assert(sameLayout<FieldDescriptor, FieldDescriptorLayout>(), "FieldDescriptor must hold exactly its six fields");
 static_assert(sameLayout<LimitsField, LimitsFieldLayout>(), "LimitsField must hold exactly its five fields");
 static_assert(sameLayout<LimitsParser, LimitsParserLayout>(), "LimitsParser must hold exactly its list of lines");
+
+// Everything else lies behind the pointer, where it may grow.
+struct PasswordHasherLayout {
+    void *d;
+};
+static_assert(sameLayout<PasswordHasher, PasswordHasherLayout>(), "PasswordHasher must hold exactly its d-pointer");
 
 // Every file of the given suffix in the ABI data directory and in its
 // directory for this Qt version (qt5/ or qt6/, for the signatures that the

@@ -101,6 +101,10 @@ private Q_SLOTS:
     void userNameEdit();
     void hashNewPassword_data();
     void hashNewPassword();
+    void hashAsPasswdDoes_data();
+    void hashAsPasswdDoes();
+    void loginNeedsNewPassword_data();
+    void loginNeedsNewPassword();
     void describeLimit_data();
     void describeLimit();
     void limitSpinBox_data();
@@ -317,6 +321,48 @@ void DocSnippetsTest::hashNewPassword()
         QVERIFY2(QRegularExpression(QStringLiteral("^\\$6\\$[./0-9A-Za-z]{16}\\$[./0-9A-Za-z]{86}$")).match(hash).hasMatch(), qPrintable(hash));
         QCOMPARE(QString::fromUtf8(crypt(password.toUtf8().constData(), hash.toUtf8().constData())), hash);
     }
+}
+
+void DocSnippetsTest::hashAsPasswdDoes_data()
+{
+    QTest::addColumn<QByteArray>("unixLine");
+    QTest::addColumn<QString>("prefix");
+
+    QTest::newRow("no PAM configuration: libxcrypt's preference") << QByteArray() << QStringLiteral("$y$j9T$");
+    QTest::newRow("Debian's") << QByteArray("password [success=1 default=ignore] pam_unix.so obscure yescrypt\n") << QStringLiteral("$y$j9T$");
+    QTest::newRow("sha512 with rounds") << QByteArray("password required pam_unix.so sha512 rounds=6000\n") << QStringLiteral("$6$rounds=6000$");
+}
+
+void DocSnippetsTest::hashAsPasswdDoes()
+{
+    QFETCH(QByteArray, unixLine);
+    QFETCH(QString, prefix);
+
+    if (!unixLine.isEmpty()) {
+        QVERIFY(SystemFixture::writePamService(QStringLiteral("passwd"), "@include common-password\n"));
+        QVERIFY(SystemFixture::writePamService(QStringLiteral("common-password"), unixLine));
+    }
+    const QString hash = Snippets::hashAsPasswdDoes(QStringLiteral("correct horse"));
+    QVERIFY2(hash.startsWith(prefix), qPrintable(hash));
+    QCOMPARE(QString::fromLatin1(crypt("correct horse", hash.toLatin1().constData())), hash);
+}
+
+void DocSnippetsTest::loginNeedsNewPassword_data()
+{
+    QTest::addColumn<QString>("hash");
+    QTest::addColumn<bool>("needed");
+
+    QTest::newRow("yescrypt") << PasswordHasher(PasswordHasher::Yescrypt).hash(QStringLiteral("secret")) << false;
+    QTest::newRow("DES") << QStringLiteral("abJnggxhB/yWI") << true;
+    QTest::newRow("locked") << QStringLiteral("!") << true;
+}
+
+void DocSnippetsTest::loginNeedsNewPassword()
+{
+    QFETCH(QString, hash);
+    QFETCH(bool, needed);
+
+    QCOMPARE(Snippets::loginNeedsNewPassword(hash), needed);
 }
 
 void DocSnippetsTest::describeLimit_data()

@@ -8,6 +8,7 @@
 // password's owner. Every Qt message of every category, and everything
 // written to standard error, is searched for the password and its hashes.
 
+#include <KelmoUsersQt/passwordhasher.h>
 #include <KelmoUsersQt/usericondialog.h>
 #include <KelmoUsersQt/userutils.h>
 
@@ -131,6 +132,8 @@ private Q_SLOTS:
 
     void hashing_data();
     void hashing();
+    void passwordHasher_data();
+    void passwordHasher();
     void validators_data();
     void validators();
     void iconDialogClipboard_data();
@@ -233,6 +236,47 @@ void SecretsInLogsTest::hashing()
         hashes.append(UserUtils::saltPassword(password, gost));
     }
     hashes.append(UserUtils::saltPassword(QString(), gost));
+    verifyNothingLeaked(hashes);
+}
+
+void SecretsInLogsTest::passwordHasher_data()
+{
+    QTest::addColumn<QByteArray>("unixArguments");
+
+    QTest::newRow("libxcrypt's preference") << QByteArray();
+    QTest::newRow("pam_unix's yescrypt") << QByteArray("obscure yescrypt");
+    // A method it will not make: the warning names the method only.
+    QTest::newRow("pam_unix's md5") << QByteArray("md5");
+}
+
+// Every call, and every failure of each, with warnings of their own.
+void SecretsInLogsTest::passwordHasher()
+{
+    QFETCH(QByteArray, unixArguments);
+    if (!unixArguments.isEmpty()) {
+        QVERIFY(SystemFixture::writePamService(QStringLiteral("passwd"), "password required pam_unix.so " + unixArguments + '\n'));
+    }
+
+    QStringList hashes;
+    hashes.append(PasswordHasher::system().hash(password));
+    for (const PasswordHasher::Method method : PasswordHasher::availableMethods()) {
+        hashes.append(PasswordHasher(method).hash(password));
+    }
+    hashes.append(PasswordHasher(PasswordHasher::GostYescrypt).hash(QString()));
+    for (const QString &hash : std::as_const(hashes)) {
+        PasswordHasher::checkHash(hash);
+        PasswordHasher::verifyPassword(password, hash);
+        PasswordHasher::verifyPassword(passwordWords.constFirst(), hash);
+        PasswordHasher::verifyPassword(password, hash.chopped(1));
+    }
+    // Failures: a cost out of range, a legacy method, a password refused
+    // for a U+0000 or too long.
+    PasswordHasher(PasswordHasher::Yescrypt, 99).hash(password);
+    PasswordHasher(PasswordHasher::Sha256Crypt).hash(password);
+    PasswordHasher(PasswordHasher::Yescrypt).hash(password + QChar(QChar::Null) + password);
+    PasswordHasher(PasswordHasher::Sha512Crypt).hash(password.repeated(40));
+    PasswordHasher::verifyPassword(password, QStringLiteral("$y$") + password);
+    QVERIFY(!m_capture->messages().isEmpty());
     verifyNothingLeaked(hashes);
 }
 

@@ -9,8 +9,11 @@
 #include "demotesthelpers.h"
 #include "systemfixture.h"
 
+#include <KelmoUsersQt/passwordhasher.h>
+
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace
@@ -18,6 +21,32 @@ namespace
 QLineEdit *field(const NewAccountTab &tab, const QString &name)
 {
     return tab.findChild<QLineEdit *>(name);
+}
+
+// Whether this run has the build's libgost.so.2 on the loader's path: each
+// registration of the test says which it is.
+bool libgostExpected()
+{
+    const QByteArray expected = qgetenv("KELMO_DEMO_LIBGOST");
+    if (expected != "installed" && expected != "missing") {
+        qFatal("KELMO_DEMO_LIBGOST must say \"installed\" or \"missing\"");
+    }
+    return expected == "installed";
+}
+
+QStringList schemeTexts(const NewAccountTab &tab)
+{
+    const auto *schemes = tab.findChild<QComboBox *>(QStringLiteral("schemeComboBox"));
+    QStringList texts;
+    for (int i = 0; i < schemes->count(); ++i) {
+        texts.append(schemes->itemText(i));
+    }
+    return texts;
+}
+
+void pressHash(const NewAccountTab &tab)
+{
+    QTest::mouseClick(tab.findChild<QPushButton *>(QStringLiteral("hashButton")), Qt::LeftButton);
 }
 
 // Types @p text into an emptied field, key by key, as a keyboard with
@@ -47,7 +76,11 @@ private Q_SLOTS:
     void userNamesFollowAdduserConf();
     void passwordHash_data();
     void passwordHash();
+    void hashedWhenAsked();
     void emptyPasswordHasNoHash();
+    void schemes();
+    void systemMethodNamed_data();
+    void systemMethodNamed();
 };
 
 void DemoNewAccountTest::initTestCase()
@@ -166,8 +199,13 @@ void DemoNewAccountTest::passwordHash_data()
     QTest::addColumn<QString>("scheme");
     QTest::addColumn<QString>("prefix");
 
+    // The fixture has no PAM configuration: libxcrypt's preference.
+    QTest::newRow("system") << QStringLiteral("System: yescrypt") << QStringLiteral("$y$");
+    QTest::newRow("gost-yescrypt") << QStringLiteral("GOST: gost-yescrypt") << QStringLiteral("$gy$");
     QTest::newRow("SHA-512") << QStringLiteral("SHA-512") << QStringLiteral("$6$");
-    QTest::newRow("GOST") << QStringLiteral("GOST") << QStringLiteral("$gost12512hash$");
+    if (libgostExpected()) {
+        QTest::newRow("libgost") << QStringLiteral("GOST: libgost.so.2") << QStringLiteral("$gost12512hash$");
+    }
 }
 
 void DemoNewAccountTest::passwordHash()
@@ -179,17 +217,41 @@ void DemoNewAccountTest::passwordHash()
     auto *schemes = tab.findChild<QComboBox *>(QStringLiteral("schemeComboBox"));
     const QString password = QStringLiteral("correct horse");
     typeInto(field(tab, QStringLiteral("passwordLineEdit")), password);
+    pressHash(tab);
     // The scheme chosen after the password hashes it anew.
     schemes->setCurrentIndex(schemes->findText(scheme));
     QVERIFY(schemes->currentIndex() >= 0);
 
     const QString hash = labelText(&tab, "hashLabel");
     QVERIFY2(hash.startsWith(prefix), qPrintable(hash));
-    // Setting, 16 salt characters, "$", then the hash itself.
-    QCOMPARE(hash.indexOf(QLatin1Char('$'), prefix.size()), prefix.size() + 16);
-    QVERIFY(hash.size() > prefix.size() + 17);
+    if (prefix == QLatin1String("$gost12512hash$")) {
+        // Setting, 16 salt characters, "$", then the hash itself.
+        QCOMPARE(hash.indexOf(QLatin1Char('$'), prefix.size()), prefix.size() + 16);
+        QVERIFY(hash.size() > prefix.size() + 17);
+    } else {
+        QVERIFY(PasswordHasher::verifyPassword(password, hash));
+    }
     QVERIFY(!hash.contains(password));
     QCOMPARE(field(tab, QStringLiteral("passwordLineEdit"))->echoMode(), QLineEdit::Password);
+}
+
+void DemoNewAccountTest::hashedWhenAsked()
+{
+    NewAccountTab tab;
+    QLineEdit *password = field(tab, QStringLiteral("passwordLineEdit"));
+    // Not at each key: every hash costs tens of milliseconds.
+    typeInto(password, QStringLiteral("secret"));
+    QVERIFY(!labelText(&tab, "hashLabel").contains(QLatin1Char('$')));
+    QTest::keyClick(password, Qt::Key_Return);
+    const QString first = labelText(&tab, "hashLabel");
+    QVERIFY(PasswordHasher::verifyPassword(QStringLiteral("secret"), first));
+    pressHash(tab);
+    const QString second = labelText(&tab, "hashLabel");
+    QVERIFY(PasswordHasher::verifyPassword(QStringLiteral("secret"), second));
+    QVERIFY(second != first);
+    // A key typed after hashing takes the hash away, which was another text's.
+    QTest::keyClick(password, Qt::Key_X);
+    QVERIFY(!labelText(&tab, "hashLabel").contains(QLatin1Char('$')));
 }
 
 void DemoNewAccountTest::emptyPasswordHasNoHash()
@@ -197,9 +259,70 @@ void DemoNewAccountTest::emptyPasswordHasNoHash()
     NewAccountTab tab;
     QLineEdit *password = field(tab, QStringLiteral("passwordLineEdit"));
     typeInto(password, QStringLiteral("secret"));
-    QVERIFY(labelText(&tab, "hashLabel").startsWith(QLatin1String("$6$")));
+    pressHash(tab);
+    QVERIFY(labelText(&tab, "hashLabel").startsWith(QLatin1String("$y$")));
     password->clear();
+    pressHash(tab);
     QVERIFY(!labelText(&tab, "hashLabel").contains(QLatin1Char('$')));
+}
+
+void DemoNewAccountTest::schemes()
+{
+    NewAccountTab tab;
+    QStringList expected{QStringLiteral("System: yescrypt"), QStringLiteral("GOST: gost-yescrypt"), QStringLiteral("SHA-512")};
+    const QString notOffered = QStringLiteral("The $gost12512hash$ scheme is not offered: no libgost.so.2 is installed here");
+    auto *schemes = tab.findChild<QComboBox *>(QStringLiteral("schemeComboBox"));
+    if (libgostExpected()) {
+        expected.append(QStringLiteral("GOST: libgost.so.2"));
+        schemes->setCurrentIndex(3);
+        QVERIFY2(labelText(&tab, "methodLabel").contains(QLatin1String("no login on Debian verifies it")), qPrintable(labelText(&tab, "methodLabel")));
+    }
+    QCOMPARE(schemeTexts(tab), expected);
+    // Whatever is chosen, the note says why the scheme is missing, if it is.
+    for (int i = 0; i < schemes->count(); ++i) {
+        schemes->setCurrentIndex(i);
+        QCOMPARE(labelText(&tab, "methodLabel").contains(notOffered), !libgostExpected());
+    }
+    schemes->setCurrentIndex(1);
+    QVERIFY2(labelText(&tab, "methodLabel").startsWith(QLatin1String("yescrypt, then GOST R 34.11-2012 (Streebog)")),
+             qPrintable(labelText(&tab, "methodLabel")));
+}
+
+void DemoNewAccountTest::systemMethodNamed_data()
+{
+    QTest::addColumn<QByteArray>("unixArguments");
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("prefix");
+
+    QTest::newRow("no PAM configuration")
+        << QByteArray() << QStringLiteral("System: yescrypt")
+        << QStringLiteral("yescrypt at libxcrypt's default cost, libxcrypt's preferred method: no pam_unix line for passwd could be read.")
+        << QStringLiteral("$y$j9T$");
+    QTest::newRow("Debian's") << QByteArray("obscure yescrypt") << QStringLiteral("System: yescrypt")
+                              << QStringLiteral("yescrypt at cost 5, as passwd hashes: pam_unix at /etc/pam.d/common-password:1.") << QStringLiteral("$y$j9T$");
+    QTest::newRow("sha512, 6000 rounds") << QByteArray("sha512 rounds=6000") << QStringLiteral("System: sha512crypt")
+                                         << QStringLiteral("sha512crypt at cost 6,000, as passwd hashes: pam_unix at /etc/pam.d/common-password:1.")
+                                         << QStringLiteral("$6$rounds=6000$");
+}
+
+void DemoNewAccountTest::systemMethodNamed()
+{
+    QFETCH(QByteArray, unixArguments);
+    QFETCH(QString, scheme);
+    QFETCH(QString, method);
+    QFETCH(QString, prefix);
+
+    if (!unixArguments.isNull()) {
+        QVERIFY(SystemFixture::writePamService(QStringLiteral("passwd"), "@include common-password\n"));
+        QVERIFY(SystemFixture::writePamService(QStringLiteral("common-password"), "password [success=1 default=ignore] pam_unix.so " + unixArguments + '\n'));
+    }
+    NewAccountTab tab;
+    QCOMPARE(schemeTexts(tab).value(0), scheme);
+    QVERIFY2(labelText(&tab, "methodLabel").startsWith(method), qPrintable(labelText(&tab, "methodLabel")));
+    typeInto(field(tab, QStringLiteral("passwordLineEdit")), QStringLiteral("secret"));
+    pressHash(tab);
+    QVERIFY2(labelText(&tab, "hashLabel").startsWith(prefix), qPrintable(labelText(&tab, "hashLabel")));
 }
 
 QTEST_MAIN(DemoNewAccountTest)

@@ -34,7 +34,9 @@ const SystemFixture::File everyFile[] = {SystemFixture::Passwd,
                                          SystemFixture::Group,
                                          SystemFixture::AdduserConf,
                                          SystemFixture::LimitsConf,
-                                         SystemFixture::NsswitchConf};
+                                         SystemFixture::NsswitchConf,
+                                         SystemFixture::Shadow,
+                                         SystemFixture::LoginDefs};
 
 struct FileCloser {
     void operator()(FILE *file) const
@@ -89,12 +91,28 @@ bool readWithFopen(const QString &path, QByteArray *content, int *error)
 
 bool writeInto(SystemFixture::Directory directory, const QString &relativePath, const QByteArray &content)
 {
-    return directory == SystemFixture::Faces ? SystemFixture::writeFace(relativePath, content) : SystemFixture::writeLimitsDropIn(relativePath, content);
+    switch (directory) {
+    case SystemFixture::Faces:
+        return SystemFixture::writeFace(relativePath, content);
+    case SystemFixture::PamConfig:
+        return SystemFixture::writePamService(relativePath, content);
+    case SystemFixture::LimitsDropIns:
+        break;
+    }
+    return SystemFixture::writeLimitsDropIn(relativePath, content);
 }
 
 bool clearDirectory(SystemFixture::Directory directory)
 {
-    return directory == SystemFixture::Faces ? SystemFixture::clearFaces() : SystemFixture::clearLimitsDropIns();
+    switch (directory) {
+    case SystemFixture::Faces:
+        return SystemFixture::clearFaces();
+    case SystemFixture::PamConfig:
+        return SystemFixture::clearPamConfig();
+    case SystemFixture::LimitsDropIns:
+        break;
+    }
+    return SystemFixture::clearLimitsDropIns();
 }
 
 QByteArray contentOf(const QString &path)
@@ -223,6 +241,8 @@ void HarnessTest::startsFromNsrunDefaults_data()
     QTest::newRow("adduser.conf") << SystemFixture::AdduserConf;
     QTest::newRow("limits.conf") << SystemFixture::LimitsConf;
     QTest::newRow("nsswitch.conf") << SystemFixture::NsswitchConf;
+    QTest::newRow("shadow") << SystemFixture::Shadow;
+    QTest::newRow("login.defs") << SystemFixture::LoginDefs;
 }
 
 void HarnessTest::startsFromNsrunDefaults()
@@ -336,12 +356,14 @@ void HarnessTest::systemPathsAreReadOnly_data()
     QTest::newRow("/etc/adduser.conf") << QStringLiteral("/etc/adduser.conf") << int(O_WRONLY | O_APPEND);
     QTest::newRow("/etc/security/limits.conf") << QStringLiteral("/etc/security/limits.conf") << int(O_RDWR);
     QTest::newRow("/etc/nsswitch.conf") << QStringLiteral("/etc/nsswitch.conf") << int(O_WRONLY);
+    QTest::newRow("/etc/shadow") << QStringLiteral("/etc/shadow") << int(O_WRONLY);
+    QTest::newRow("/etc/login.defs") << QStringLiteral("/etc/login.defs") << int(O_RDWR);
+    QTest::newRow("new PAM service") << QStringLiteral("/etc/pam.d/kelmo-new") << int(O_WRONLY | O_CREAT);
     QTest::newRow("new drop-in") << QStringLiteral("/etc/security/limits.d/99-new.conf") << int(O_WRONLY | O_CREAT);
     QTest::newRow("new face") << QStringLiteral("/usr/share/nuv/faces/new") << int(O_WRONLY | O_CREAT);
     // The rest of the system: a test runs as root, and root may write what
     // it owns even without CAP_DAC_OVERRIDE. Harmless where they do not
     // fail: nothing is truncated, and a file made is removed at once.
-    QTest::newRow("/etc/shadow") << QStringLiteral("/etc/shadow") << int(O_WRONLY);
     QTest::newRow("/etc/gshadow") << QStringLiteral("/etc/gshadow") << int(O_RDWR);
     QTest::newRow("a copy beside /etc/passwd") << QStringLiteral("/etc/passwd+") << int(O_WRONLY | O_CREAT | O_EXCL);
     QTest::newRow("new file in /etc/security") << QStringLiteral("/etc/security/kelmo-new.conf") << int(O_WRONLY | O_CREAT | O_EXCL);
@@ -426,6 +448,8 @@ void HarnessTest::unreadableFixtureFailsToOpen_data()
     QTest::newRow("adduser.conf") << SystemFixture::AdduserConf << QByteArray("FIRST_UID=1000\n") << QByteArray();
     QTest::newRow("limits.conf") << SystemFixture::LimitsConf << QByteArray("* soft nofile 1024\n") << QByteArray();
     QTest::newRow("nsswitch.conf") << SystemFixture::NsswitchConf << SystemFixture::defaultContent(SystemFixture::NsswitchConf) << QByteArray();
+    QTest::newRow("shadow") << SystemFixture::Shadow << QByteArray("root:!:19000::::::\n") << QByteArray();
+    QTest::newRow("login.defs") << SystemFixture::LoginDefs << QByteArray("ENCRYPT_METHOD SHA512\n") << QByteArray();
 }
 
 void HarnessTest::unreadableFixtureFailsToOpen()
@@ -465,6 +489,7 @@ void HarnessTest::directoryEntriesShowUp_data()
     QTest::newRow("empty drop-in") << SystemFixture::LimitsDropIns << QStringLiteral("00-empty.conf") << QByteArray();
     QTest::newRow("face") << SystemFixture::Faces << QStringLiteral("alice") << QByteArray("\x89PNG\r\n\x1a\n\0\0binary", 16);
     QTest::newRow("face in a subdirectory") << SystemFixture::Faces << QStringLiteral("themes/alice.png") << QByteArray("picture");
+    QTest::newRow("PAM service") << SystemFixture::PamConfig << QStringLiteral("passwd") << QByteArray("@include common-password\n");
 }
 
 void HarnessTest::directoryEntriesShowUp()
@@ -490,7 +515,9 @@ void HarnessTest::writesStayInsideTheirDirectory_data()
     QTest::addColumn<SystemFixture::Directory>("directory");
     QTest::addColumn<QString>("relativePath");
 
-    const QList<QPair<SystemFixture::Directory, const char *>> directories{{SystemFixture::LimitsDropIns, "drop-in"}, {SystemFixture::Faces, "face"}};
+    const QList<QPair<SystemFixture::Directory, const char *>> directories{{SystemFixture::LimitsDropIns, "drop-in"},
+                                                                           {SystemFixture::Faces, "face"},
+                                                                           {SystemFixture::PamConfig, "PAM service"}};
     for (const auto &directory : directories) {
         const auto row = [&directory](const char *what) {
             return &QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(directory.second), QLatin1String(what))));
@@ -593,6 +620,7 @@ void HarnessTest::resetRestoresEverything()
     }
     QVERIFY(SystemFixture::writeLimitsDropIn(QStringLiteral("a/b.conf"), "x"));
     QVERIFY(SystemFixture::writeFace(QStringLiteral("alice"), "x"));
+    QVERIFY(SystemFixture::writePamService(QStringLiteral("passwd"), "x"));
 
     QVERIFY(SystemFixture::reset());
 
@@ -604,6 +632,7 @@ void HarnessTest::resetRestoresEverything()
     }
     QCOMPARE(entriesOf(SystemFixture::systemPath(SystemFixture::LimitsDropIns)), QStringList());
     QCOMPARE(entriesOf(SystemFixture::systemPath(SystemFixture::Faces)), QStringList());
+    QCOMPARE(entriesOf(SystemFixture::systemPath(SystemFixture::PamConfig)), QStringList());
     QCOMPARE(idOf(SystemFixture::Passwd, "root"), 0);
 }
 

@@ -36,6 +36,10 @@ const char *fixtureRelativePath(SystemFixture::File file)
         return "etc/security/limits.conf";
     case SystemFixture::NsswitchConf:
         return "etc/nsswitch.conf";
+    case SystemFixture::Shadow:
+        return "etc/shadow";
+    case SystemFixture::LoginDefs:
+        return "etc/login.defs";
     }
     Q_UNREACHABLE();
 }
@@ -47,6 +51,8 @@ const char *fixtureRelativePath(SystemFixture::Directory directory)
         return "etc/security/limits.d";
     case SystemFixture::Faces:
         return "faces";
+    case SystemFixture::PamConfig:
+        return "etc/pam.d";
     }
     Q_UNREACHABLE();
 }
@@ -55,8 +61,10 @@ constexpr SystemFixture::File allFiles[] = {SystemFixture::Passwd,
                                             SystemFixture::Group,
                                             SystemFixture::AdduserConf,
                                             SystemFixture::LimitsConf,
-                                            SystemFixture::NsswitchConf};
-constexpr SystemFixture::Directory allDirectories[] = {SystemFixture::LimitsDropIns, SystemFixture::Faces};
+                                            SystemFixture::NsswitchConf,
+                                            SystemFixture::Shadow,
+                                            SystemFixture::LoginDefs};
+constexpr SystemFixture::Directory allDirectories[] = {SystemFixture::LimitsDropIns, SystemFixture::Faces, SystemFixture::PamConfig};
 
 QString fixtureRoot()
 {
@@ -400,6 +408,10 @@ QString SystemFixture::systemPath(File file)
         return QStringLiteral("/etc/security/limits.conf");
     case NsswitchConf:
         return QStringLiteral("/etc/nsswitch.conf");
+    case Shadow:
+        return QStringLiteral("/etc/shadow");
+    case LoginDefs:
+        return QStringLiteral("/etc/login.defs");
     }
     Q_UNREACHABLE();
 }
@@ -411,6 +423,8 @@ QString SystemFixture::systemPath(Directory directory)
         return QStringLiteral("/etc/security/limits.d");
     case Faces:
         return QStringLiteral("/usr/share/nuv/faces");
+    case PamConfig:
+        return QStringLiteral("/etc/pam.d");
     }
     Q_UNREACHABLE();
 }
@@ -443,6 +457,10 @@ QByteArray SystemFixture::defaultContent(File file)
             "rpc:            files\n"
             "\n"
             "netgroup:       files\n");
+    case Shadow:
+        return QByteArrayLiteral("root:*:19000:0:99999:7:::\n");
+    case LoginDefs:
+        return QByteArrayLiteral("# login.defs of the test fixture: nothing set, every default applies\n");
     }
     Q_UNREACHABLE();
 }
@@ -483,6 +501,16 @@ bool SystemFixture::writeLimitsConf(const QByteArray &content)
     return write(LimitsConf, content);
 }
 
+bool SystemFixture::writeShadow(const QByteArray &content)
+{
+    return write(Shadow, content);
+}
+
+bool SystemFixture::writeLoginDefs(const QByteArray &content)
+{
+    return write(LoginDefs, content);
+}
+
 bool SystemFixture::writeLimitsDropIn(const QString &relativePath, const QByteArray &content)
 {
     return writeBelow(LimitsDropIns, QFile::encodeName(relativePath), content);
@@ -506,6 +534,16 @@ bool SystemFixture::writeFace(const QString &relativePath, const QByteArray &con
 bool SystemFixture::clearFaces()
 {
     return clearBelow(Faces);
+}
+
+bool SystemFixture::writePamService(const QString &service, const QByteArray &content)
+{
+    return writeBelow(PamConfig, QFile::encodeName(service), content);
+}
+
+bool SystemFixture::clearPamConfig()
+{
+    return clearBelow(PamConfig);
 }
 
 bool SystemFixture::setReadable(File file, bool readable)
@@ -533,5 +571,6 @@ bool SystemFixture::reset()
     }
     ok = clearLimitsDropIns() && ok;
     ok = clearFaces() && ok;
+    ok = clearPamConfig() && ok;
     return ok;
 }

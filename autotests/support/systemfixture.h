@@ -35,12 +35,15 @@ public:
         AdduserConf, ///< /etc/adduser.conf
         LimitsConf, ///< /etc/security/limits.conf
         NsswitchConf, ///< /etc/nsswitch.conf, which makes glibc ask the files alone
+        Shadow, ///< /etc/shadow, which the system's pam_unix reads hashes from
+        LoginDefs, ///< /etc/login.defs
     };
 
     /// The fixture directories that tests fill.
     enum Directory {
         LimitsDropIns, ///< /etc/security/limits.d
         Faces, ///< /usr/share/nuv/faces
+        PamConfig, ///< /etc/pam.d, empty by default
     };
 
     SystemFixture() = delete;
@@ -68,6 +71,8 @@ public:
     static bool writeGroup(const QByteArray &content);
     static bool writeAdduserConf(const QByteArray &content);
     static bool writeLimitsConf(const QByteArray &content);
+    static bool writeShadow(const QByteArray &content);
+    static bool writeLoginDefs(const QByteArray &content);
 
     /// Writes a file below limits.d, making missing subdirectories.
     /// @p relativePath must stay inside limits.d and may not pass a symlink.
@@ -82,6 +87,12 @@ public:
     static bool writeFace(const QString &relativePath, const QByteArray &content);
     /// Removes everything below the faces directory.
     static bool clearFaces();
+
+    /// Writes the file of the PAM service @p service (or any other file)
+    /// below /etc/pam.d, as writeLimitsDropIn().
+    static bool writePamService(const QString &service, const QByteArray &content);
+    /// Removes everything below /etc/pam.d.
+    static bool clearPamConfig();
 
     /// Makes @p file unreadable (mode 000) or readable again (mode 0644).
     static bool setReadable(File file, bool readable);

@@ -19,6 +19,7 @@
 #include <KelmoUsersQt6/GroupListModel>
 #include <KelmoUsersQt6/GroupSelectDialog>
 #include <KelmoUsersQt6/LimitsParser>
+#include <KelmoUsersQt6/PasswordHasher>
 #include <KelmoUsersQt6/SessionLimits>
 #include <KelmoUsersQt6/UserIconDialog>
 #include <KelmoUsersQt6/UserInfo>
@@ -30,6 +31,7 @@
 #include <KelmoUsersQt/GroupListModel>
 #include <KelmoUsersQt/GroupSelectDialog>
 #include <KelmoUsersQt/LimitsParser>
+#include <KelmoUsersQt/PasswordHasher>
 #include <KelmoUsersQt/SessionLimits>
 #include <KelmoUsersQt/UserIconDialog>
 #include <KelmoUsersQt/UserInfo>
@@ -69,6 +71,10 @@ QPixmap choosePicture(const QPixmap &current, QWidget *parent);
 // userutils.cpp
 QLineEdit *createUserNameEdit(QWidget *parent);
 QString hashNewPassword(const QString &password);
+
+// passwordhasher.cpp
+QString hashAsPasswdDoes(const QString &password);
+bool loginNeedsNewPassword(const QString &storedHash);
 
 // limitsparser.cpp
 QString describeLimit(const UserInfo &user, const QString &item);

@@ -72,9 +72,21 @@ public:
     /**
      * Hashes a password with a fresh 16-character salt.
      *
+     * For a password that the system's login must verify, use
+     * PasswordHasher::system() instead: it hashes as `passwd` does on this
+     * machine (yescrypt on Debian 12 and 13), where this function makes
+     * SHA-512 crypt hashes at libxcrypt's default 5000 rounds, weaker than
+     * those, and GOST hashes that no login on Debian verifies.
+     *
      * SHA-512 crypt comes from libcrypt. The GOST scheme comes from
      * libgost.so.2, which is loaded on its first use; where it cannot be
-     * loaded, a single warning is logged and every GOST hash fails.
+     * loaded, a single warning is logged and every GOST hash fails. No
+     * Debian release has a libgost.so.2: the project builds one of its own
+     * (gost/, installed only on request), for tools that check such hashes
+     * with it themselves. Its "$gost12512hash$" strings are no method of
+     * libxcrypt: pam_unix refuses every password against one, so an
+     * account given one in /etc/shadow cannot log in. For GOST hashes
+     * there, use PasswordHasher::GostYescrypt.
      *
      * A password that contains U+0000 or is not valid UTF-16 (a surrogate
      * without its other half) is refused with the empty string, with either

@@ -6,6 +6,7 @@
 #include <KelmoUsersQt/userutils.h>
 
 #include "groupnamevalidator.h"
+#include "passwordtext.h"
 #include "usernamevalidator.h"
 #include "utils_debug.h"
 
@@ -103,15 +104,6 @@ QString hashResult(const char *result)
     }
     return QString::fromUtf8(result);
 }
-
-// The hash functions take the password as a C string, which ends at the
-// first NUL, and toUtf8() turns a lone surrogate into "?": hashing either
-// would store the hash of another, weaker password than the one typed, which
-// would then unlock the account. A line edit accepts a pasted U+0000.
-bool isHashable(const QString &password)
-{
-    return !password.contains(QChar(QChar::Null)) && password.isValidUtf16();
-}
 }
 
 QRegularExpressionValidator *UserUtils::createUserNameValidator(QObject *parent)
@@ -144,7 +136,7 @@ char UserUtils::saltCharacter()
 
 QString UserUtils::saltPassword(const QString &password, bool gost)
 {
-    if (!isHashable(password)) {
+    if (!PasswordText::isHashable(password)) {
         return QString();
     }
     QString setting = QLatin1String(gost ? gostPrefix : sha512Prefix);

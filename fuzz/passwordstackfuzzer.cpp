@@ -65,7 +65,8 @@ void checkSystemHasher()
 void checkHashes(const QByteArray &hashes)
 {
     for (const QByteArray &line : hashes.split('\n')) {
-        const QString hash = QString::fromLatin1(line);
+        // All of the line: the QByteArray overload would stop at a NUL.
+        const QString hash = QString::fromLatin1(line.constData(), line.size());
         const PasswordHasher::HashState state = PasswordHasher::checkHash(hash);
         if (state == PasswordHasher::InvalidHash) {
             // Cheap, as nothing is hashed; a whole hash could cost seconds.

@@ -327,6 +327,8 @@ private Q_SLOTS:
     void picturesTooLarge_data();
     void picturesTooLarge();
     void pictureAtTheBound();
+    void formatOfAnotherPlugin_data();
+    void formatOfAnotherPlugin();
     void offeredPicture_data();
     void offeredPicture();
 };
@@ -764,6 +766,36 @@ void UserIconDialogTest::pictureAtTheBound()
     QCOMPARE(crop.size(), QSize(8192, 8192));
     QCOMPARE(crop.pixel(4096, 4096), qRgb(0, 0, 0));
     QCOMPARE(capture.warnings(), QStringList());
+}
+
+void UserIconDialogTest::formatOfAnotherPlugin_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<QString>("type");
+
+    QTest::newRow("file") << Way::File << QString();
+    QTest::newRow("clipboard") << Way::Clipboard << QStringLiteral("image/kelmopic");
+}
+
+void UserIconDialogTest::formatOfAnotherPlugin()
+{
+    QFETCH(Way, way);
+    QFETCH(QString, type);
+
+    // Qt reads the format once the plugin is found: there is something to
+    // turn away.
+    QCoreApplication::addLibraryPath(QStringLiteral(KELMO_OTHER_FORMAT_PLUGINS));
+    const QByteArray picture("KELMOPIC");
+    QCOMPARE(QImage::fromData(picture).size(), QSize(32, 32));
+
+    UserIconDialog dialog;
+    dialog.setPixmap(QPixmap::fromImage(positionImage(QSize(50, 50))));
+    WarningCapture capture;
+    handIn(dialog, way, picture, type, QSize());
+    QVERIFY(okButton(dialog)->isEnabled());
+    QVERIFY(dialog.selectedPixmap().isNull());
+    const QStringList warnings = capture.warnings();
+    QVERIFY2(warnings.filter(QStringLiteral("is a kelmopic picture, a format that is not read")).size() == 1, qPrintable(warnings.join(QLatin1Char('\n'))));
 }
 
 void UserIconDialogTest::offeredPicture_data()

@@ -30,6 +30,13 @@ class QMimeData;
  * the screen, cutting out) needs more than about three times the memory of
  * the picture held.
  *
+ * Only Qt's own formats are read (BMP, GIF, ICO, CUR, JPEG, PBM, PGM, PNG,
+ * PPM, XBM, XPM): those that other image plugins add come with decoders
+ * whose work nothing here can tell before they run, and many of them hold
+ * layers, frames or further pictures. A file is read whole, at most
+ * maximumBytes, and decoded from memory, so that what was checked is what
+ * is decoded.
+ *
  * Internal to the library.
  */
 class PictureReader

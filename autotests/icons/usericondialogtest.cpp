@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QImageWriter>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -103,6 +104,28 @@ QByteArray pngData(const QImage &image)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return data;
+}
+
+// A progressive JPEG of @p size with @p scans scans: the ten of libjpeg's
+// progression, and then its last scan again as often as it takes, as a
+// file of many identical scans has them.
+QByteArray jpegWithScans(const QSize &size, int scans)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(quadrantImage(size));
+    const int writtenScans = jpeg.count("\xff\xda");
+    const QByteArray endOfImage("\xff\xd9");
+    const int lastScan = jpeg.lastIndexOf("\xff\xda");
+    const QByteArray scan = jpeg.mid(lastScan, jpeg.size() - endOfImage.size() - lastScan);
+    jpeg.chop(endOfImage.size());
+    for (int i = writtenScans; i < scans; ++i) {
+        jpeg += scan;
+    }
+    return jpeg + endOfImage;
 }
 
 QWidget *cropWidget(const UserIconDialog &dialog)
@@ -327,6 +350,10 @@ private Q_SLOTS:
     void picturesTooLarge_data();
     void picturesTooLarge();
     void pictureAtTheBound();
+    void picturesThatCostWork_data();
+    void picturesThatCostWork();
+    void picturesWithinTheWorkBound_data();
+    void picturesWithinTheWorkBound();
     void formatOfAnotherPlugin_data();
     void formatOfAnotherPlugin();
     void offeredPicture_data();
@@ -766,6 +793,100 @@ void UserIconDialogTest::pictureAtTheBound()
     QCOMPARE(crop.size(), QSize(8192, 8192));
     QCOMPARE(crop.pixel(4096, 4096), qRgb(0, 0, 0));
     QCOMPARE(capture.warnings(), QStringList());
+}
+
+void UserIconDialogTest::picturesThatCostWork_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("warning");
+
+    // Files of a few kilobytes that keep a decoder busy for seconds at the
+    // picture's full size, and longer the larger they are.
+    struct Work {
+        const char *name;
+        QByteArray picture;
+        const char *type;
+        const char *warning;
+    };
+    const Work works[] = {
+        // Each scan of a progressive JPEG is a pass over the whole picture.
+        {"jpeg of 101 scans", jpegWithScans(QSize(64, 64), 101), "image/jpeg", "has 101 scans, more than a picture may have (100 at most)"},
+    };
+    for (const Work &work : works) {
+        QTest::addRow("file, %s", work.name) << Way::File << work.picture << QString() << QString::fromLatin1(work.warning);
+        QTest::addRow("clipboard, %s", work.name) << Way::Clipboard << work.picture << QString::fromLatin1(work.type) << QString::fromLatin1(work.warning);
+    }
+}
+
+void UserIconDialogTest::picturesThatCostWork()
+{
+    QFETCH(Way, way);
+    QFETCH(QByteArray, picture);
+    QFETCH(QString, type);
+    QFETCH(QString, warning);
+
+    UserIconDialog dialog;
+    dialog.setPixmap(QPixmap::fromImage(positionImage(QSize(50, 50))));
+    WarningCapture capture;
+    handIn(dialog, way, picture, type, QSize());
+    // As for a broken file: no picture, and OK enabled.
+    QVERIFY(okButton(dialog)->isEnabled());
+    QVERIFY(dialog.selectedPixmap().isNull());
+    const QStringList warnings = capture.warnings();
+    QVERIFY2(warnings.filter(warning).size() == 1, qPrintable(warnings.join(QLatin1Char('\n'))));
+}
+
+void UserIconDialogTest::picturesWithinTheWorkBound_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<QString>("type");
+    // As Qt decodes the picture.
+    QTest::addColumn<QImage>("decoded");
+
+    struct Picture {
+        const char *name;
+        QByteArray picture;
+        const char *type;
+        QImage decoded;
+    };
+    const Picture pictures[] = {
+        // As many scans as cjpeg and jpegtran write at most.
+        {"jpeg of 100 scans", jpegWithScans(QSize(64, 48), 100), "image/jpeg", QImage()},
+    };
+    for (const Picture &picture : pictures) {
+        const QImage decoded = picture.decoded.isNull() ? QImage::fromData(picture.picture) : picture.decoded;
+        QTest::addRow("file, %s", picture.name) << Way::File << picture.picture << QString() << decoded;
+        QTest::addRow("clipboard, %s", picture.name) << Way::Clipboard << picture.picture << QString::fromLatin1(picture.type) << decoded;
+    }
+}
+
+void UserIconDialogTest::picturesWithinTheWorkBound()
+{
+    QFETCH(Way, way);
+    QFETCH(QByteArray, picture);
+    QFETCH(QString, type);
+    QFETCH(QImage, decoded);
+
+    const ResidentMemoryBound bound(3072);
+    UserIconDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.setPixmap(QPixmap::fromImage(decoded));
+    const QImage expected = dialog.selectedPixmap().toImage();
+    QVERIFY(!expected.isNull());
+
+    dialog.setPixmap(QPixmap::fromImage(positionImage(QSize(50, 50))));
+    WarningCapture capture;
+    handIn(dialog, way, picture, type, QSize());
+    QCOMPARE(dialog.selectedPixmap().toImage(), expected);
+    // libjpeg's own warnings, such as that of a scan sent again, may come.
+    const QList<WarningCapture::Message> messages = capture.messages();
+    for (const WarningCapture::Message &message : messages) {
+        QVERIFY2(message.category != QLatin1String("kelmo.users.icons"), qPrintable(message.text));
+    }
 }
 
 void UserIconDialogTest::formatOfAnotherPlugin_data()

@@ -6,6 +6,7 @@
 #include "picturereader.h"
 
 #include "icons_debug.h"
+#include "jpegscans.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -25,6 +26,11 @@
 // Qt 6's default QImageReader::allocationLimit(): at or below it, both Qts
 // decode the same pictures.
 const qint64 PictureReader::maximumBytes = qint64(256) << 20;
+
+// cjpeg and jpegtran of libjpeg-turbo read scan scripts of at most 100
+// scans, their fuzz targets stop at 100 too, and libjpeg's own progression
+// writes at most 60 (6 for each of 10 components; 10 for a colour photo).
+const int PictureReader::maximumScans = 100;
 
 namespace
 {
@@ -120,8 +126,18 @@ bool isReadFormat(const QByteArray &format)
     return isOneOf(format, {"bmp", "cur", "gif", "ico", "jpeg", "jpg", "pbm", "pgm", "png", "ppm", "xbm", "xpm"});
 }
 
-// Decodes @p data, the bytes of a picture file, if it is in one of Qt's
-// own formats.
+bool scansWithinBound(const QByteArray &jpeg, const char *source)
+{
+    const int scans = JpegScans::count(jpeg);
+    if (scans <= PictureReader::maximumScans) {
+        return true;
+    }
+    qCWarning(KELMOUSERSQT_ICONS, "UserIconDialog: %s has %d scans, more than a picture may have (%d at most)", source, scans, PictureReader::maximumScans);
+    return false;
+}
+
+// Decodes @p data, the bytes of a picture file, after what its own
+// structure says of the decoder's work.
 QImage readEncoded(const QByteArray &data, const char *source, Orientation orientation)
 {
     const QByteArray format = formatOf(data);
@@ -129,6 +145,9 @@ QImage readEncoded(const QByteArray &data, const char *source, Orientation orien
         if (!format.isEmpty()) {
             qCWarning(KELMOUSERSQT_ICONS, "UserIconDialog: %s is a %s picture, a format that is not read", source, format.constData());
         }
+        return QImage();
+    }
+    if (isOneOf(format, {"jpeg", "jpg"}) && !scansWithinBound(data, source)) {
         return QImage();
     }
     return decodeWithinBound(data, format, source, orientation);

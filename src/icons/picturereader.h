@@ -30,6 +30,11 @@ class QMimeData;
  * the screen, cutting out) needs more than about three times the memory of
  * the picture held.
  *
+ * The decoder's work is bounded as well, before anything is decoded, from
+ * the picture's own structure rather than from what its header claims:
+ * - a JPEG may have at most maximumScans scans: each scan of a progressive
+ *   JPEG is a pass over the whole picture, however few bytes it takes.
+ *
  * Only Qt's own formats are read (BMP, GIF, ICO, CUR, JPEG, PBM, PGM, PNG,
  * PPM, XBM, XPM): those that other image plugins add come with decoders
  * whose work nothing here can tell before they run, and many of them hold
@@ -44,6 +49,9 @@ class PictureReader
 public:
     /// The most a picture may take decoded, at no less than four bytes a pixel.
     static const qint64 maximumBytes;
+
+    /// The most scans a JPEG may have.
+    static const int maximumScans;
 
     /**
      * Reads @p fileName, a regular file or a link to one, with the format

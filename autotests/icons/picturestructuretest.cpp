@@ -4,12 +4,16 @@
 */
 
 // What the picture reader reads off a file's own structure before anything
-// is decoded: the scans of a JPEG as libjpeg finds them. Each reading must
-// find what the decoder will find, or a file could show it one thing and
-// the decoder another.
+// is decoded: the scans of a JPEG as libjpeg finds them, and the picture
+// inside an icon. Each reading must find what the decoder will find, or a
+// file could show it one thing and the decoder another.
 
+#include "iconentry.h"
 #include "jpegscans.h"
+#include "picturebytes.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTest>
 
 namespace
@@ -35,6 +39,22 @@ QByteArray scan(const QByteArray &entropyCoded = QByteArray("\x12\x34\x56", 3))
 const QByteArray startOfImage = marker(0xd8);
 const QByteArray endOfImage = marker(0xd9);
 const QByteArray frameHeader = segment(0xc2, QByteArray("\x08\x00\x08\x00\x08\x01\x01\x11\x00", 9));
+
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+QImage smallPicture()
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(qRgb(10, 200, 30));
+    return image;
+}
 }
 
 class PictureStructureTest : public QObject
@@ -44,6 +64,8 @@ class PictureStructureTest : public QObject
 private Q_SLOTS:
     void jpegScans_data();
     void jpegScans();
+    void iconEntry_data();
+    void iconEntry();
 };
 
 void PictureStructureTest::jpegScans_data()
@@ -82,6 +104,49 @@ void PictureStructureTest::jpegScans()
     QFETCH(int, scans);
 
     QCOMPARE(JpegScans::count(jpeg), scans);
+}
+
+void PictureStructureTest::iconEntry_data()
+{
+    QTest::addColumn<QByteArray>("icon");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<bool>("png");
+    QTest::addColumn<QByteArray>("data");
+
+    const QByteArray png = pngOf(smallPicture());
+    const QByteArray bmp = QByteArray(40, '\x01');
+    QTest::newRow("a PNG") << PictureBytes::icon(png) << true << true << png;
+    QTest::newRow("a PNG in a cursor") << PictureBytes::icon(png, PictureBytes::Cursor) << true << true << png;
+    QTest::newRow("a BMP") << PictureBytes::icon(bmp) << true << false << bmp;
+    QTest::newRow("more bytes than the entry") << PictureBytes::icon(png, PictureBytes::Icon, QSize(16, 16), png.size()) + "trailing" << true << true << png;
+    QTest::newRow("an entry shorter than its data") << PictureBytes::icon(png, PictureBytes::Icon, QSize(16, 16), 20) << true << true << png.left(20);
+    QTest::newRow("an entry too short for a signature") << PictureBytes::icon(png, PictureBytes::Icon, QSize(16, 16), 7) << true << false << png.left(7);
+    QTest::newRow("an entry past the end of the file")
+        << PictureBytes::icon(png, PictureBytes::Icon, QSize(16, 16), png.size() + 1) << false << false << QByteArray();
+    QTest::newRow("an entry of 4 GiB") << PictureBytes::icon(png, PictureBytes::Icon, QSize(16, 16), 0xffffffffLL) << false << false << QByteArray();
+    QByteArray farOffset = PictureBytes::icon(png);
+    farOffset.replace(18, 4, QByteArray("\xff\xff\xff\x7f", 4));
+    QTest::newRow("an offset past the end of the file") << farOffset << false << false << QByteArray();
+    QByteArray noEntries = PictureBytes::icon(png);
+    noEntries[4] = '\0';
+    QTest::newRow("no entries") << noEntries << false << false << QByteArray();
+    QByteArray otherType = PictureBytes::icon(png);
+    otherType[2] = '\x03';
+    QTest::newRow("neither icon nor cursor") << otherType << false << false << QByteArray();
+    QTest::newRow("cut in the directory") << PictureBytes::icon(png).left(21) << false << false << QByteArray();
+}
+
+void PictureStructureTest::iconEntry()
+{
+    QFETCH(QByteArray, icon);
+    QFETCH(bool, valid);
+    QFETCH(bool, png);
+    QFETCH(QByteArray, data);
+
+    const IconEntry entry(icon);
+    QCOMPARE(entry.isValid(), valid);
+    QCOMPARE(entry.isPng(), png);
+    QCOMPARE(entry.data(), data);
 }
 
 QTEST_GUILESS_MAIN(PictureStructureTest)

@@ -5,6 +5,7 @@
 
 #include <KelmoUsersQt/usericondialog.h>
 
+#include "picturebytes.h"
 #include "residentmemorybound.h"
 #include "systemfixture.h"
 #include "testdata.h"
@@ -126,6 +127,34 @@ QByteArray jpegWithScans(const QSize &size, int scans)
         jpeg += scan;
     }
     return jpeg + endOfImage;
+}
+
+// The PNG of 20000 x 20000 transparent pixels, 1.5 MB.
+QByteArray hugePng()
+{
+    return qUncompress(testData(QStringLiteral("icons/zero-rgba-20000.png.qz")));
+}
+
+QByteArray icoData(const QImage &image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "ICO");
+    return data;
+}
+
+// A bound on resident memory half a gigabyte above what the test holds
+// now: a picture that is decoded first and measured after exceeds it.
+// Under Valgrind, whose own memory grows by hundreds of megabytes with the
+// threads and pages the file dialog touches, it is the 3 GiB of the other
+// tests, which only a picture taken in whole exceeds.
+qint64 megabytesAboveNow()
+{
+    if (qEnvironmentVariable("KELMO_MEMCHECK") == QLatin1String("valgrind")) {
+        return 3072;
+    }
+    return ResidentMemoryBound::residentMegabytes() + 512;
 }
 
 QWidget *cropWidget(const UserIconDialog &dialog)
@@ -732,6 +761,14 @@ void UserIconDialogTest::picturesTooLarge_data()
         {"jpeg 65500 x 65500", testData(QStringLiteral("icons/hugeclaim-65500.jpg")), "image/jpeg", QSize(65500, 65500)},
         {"png 20000 x 20000", qUncompress(testData(QStringLiteral("icons/zero-rgba-20000.png.qz"))), "image/png", QSize(20000, 20000)},
         {"xbm 30000 x 30000", testData(QStringLiteral("icons/hugeclaim-30000.xbm")), "image/xbm", QSize(30000, 30000)},
+        // An icon's directory says 16 x 16 of every picture; a PNG inside
+        // is decoded at the size of its own header. These 167 bytes end
+        // with the PNG's first 145, which are enough to allocate it.
+        {"ico of 16 x 16 holding a png of 20000 x 20000, cut short", PictureBytes::icon(hugePng().left(145)), "image/ico", QSize(20000, 20000)},
+        {"cur of 256 x 256 holding a png of 20000 x 20000",
+         PictureBytes::icon(hugePng(), PictureBytes::Cursor, QSize(256, 256)),
+         "image/cur",
+         QSize(20000, 20000)},
     };
     for (const Claim &claim : claims) {
         QTest::addRow("file, %s", claim.name) << Way::File << claim.picture << QString() << claim.size;
@@ -749,8 +786,10 @@ void UserIconDialogTest::picturesTooLarge()
     QFETCH(QString, type);
     QFETCH(QSize, size);
 
-    // Taken in, each of these pictures would need gigabytes.
-    const ResidentMemoryBound bound(3072);
+    // Taken in, each of these pictures would need a gigabyte or more;
+    // turned away before decoding, none takes more than its own bytes (and
+    // the one-bit pixmaps of setPixmap() a few hundred megabytes).
+    const ResidentMemoryBound bound(megabytesAboveNow());
     UserIconDialog dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -846,6 +885,7 @@ void UserIconDialogTest::picturesWithinTheWorkBound_data()
     // As Qt decodes the picture.
     QTest::addColumn<QImage>("decoded");
 
+    const QImage quadrants = quadrantImage(QSize(40, 30));
     struct Picture {
         const char *name;
         QByteArray picture;
@@ -855,6 +895,9 @@ void UserIconDialogTest::picturesWithinTheWorkBound_data()
     const Picture pictures[] = {
         // As many scans as cjpeg and jpegtran write at most.
         {"jpeg of 100 scans", jpegWithScans(QSize(64, 48), 100), "image/jpeg", QImage()},
+        {"ico holding a png", PictureBytes::icon(pngData(quadrants)), "image/ico", QImage()},
+        {"cur holding a png", PictureBytes::icon(pngData(quadrants), PictureBytes::Cursor), "image/cur", QImage()},
+        {"ico as Qt writes it", icoData(quadrantImage(QSize(32, 32))), "image/ico", QImage()},
     };
     for (const Picture &picture : pictures) {
         const QImage decoded = picture.decoded.isNull() ? QImage::fromData(picture.picture) : picture.decoded;

@@ -5,6 +5,7 @@
 
 #include "picturereader.h"
 
+#include "iconentry.h"
 #include "icons_debug.h"
 #include "jpegscans.h"
 
@@ -79,8 +80,8 @@ QImage readWithinBound(QImageReader &reader, const char *source)
         warnTooLarge(source, size);
         return QImage();
     }
-    // The decoded picture is checked again: a container such as an icon file
-    // can hold a picture larger than its header says.
+    // The decoded picture is checked again, should a decoder allocate more
+    // than its header said.
     return PictureReader::accepted(reader.read(), source);
 }
 
@@ -136,6 +137,20 @@ bool scansWithinBound(const QByteArray &jpeg, const char *source)
     return false;
 }
 
+// Qt's icon reader decodes the first entry; one that holds a PNG file is
+// decoded as that file, at the size of its own header, and so it is here.
+QImage readIcon(const QByteArray &icon, const char *source)
+{
+    const IconEntry entry(icon);
+    if (!entry.isValid()) {
+        return QImage();
+    }
+    if (entry.isPng()) {
+        return decodeWithinBound(entry.data(), "png", source, Orientation::AsStored);
+    }
+    return decodeWithinBound(icon, "ico", source, Orientation::AsStored);
+}
+
 // Decodes @p data, the bytes of a picture file, after what its own
 // structure says of the decoder's work.
 QImage readEncoded(const QByteArray &data, const char *source, Orientation orientation)
@@ -146,6 +161,9 @@ QImage readEncoded(const QByteArray &data, const char *source, Orientation orien
             qCWarning(KELMOUSERSQT_ICONS, "UserIconDialog: %s is a %s picture, a format that is not read", source, format.constData());
         }
         return QImage();
+    }
+    if (isOneOf(format, {"ico", "cur"})) {
+        return readIcon(data, source);
     }
     if (isOneOf(format, {"jpeg", "jpg"}) && !scansWithinBound(data, source)) {
         return QImage();

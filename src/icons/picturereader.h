@@ -33,7 +33,9 @@ class QMimeData;
  * The decoder's work is bounded as well, before anything is decoded, from
  * the picture's own structure rather than from what its header claims:
  * - a JPEG may have at most maximumScans scans: each scan of a progressive
- *   JPEG is a pass over the whole picture, however few bytes it takes.
+ *   JPEG is a pass over the whole picture, however few bytes it takes;
+ * - the PNG inside an icon (ICO, CUR) is bounded by its own header, not by
+ *   the icon's directory.
  *
  * Only Qt's own formats are read (BMP, GIF, ICO, CUR, JPEG, PBM, PGM, PNG,
  * PPM, XBM, XPM): those that other image plugins add come with decoders

@@ -4,10 +4,12 @@
 */
 
 // What the picture reader reads off a file's own structure before anything
-// is decoded: the scans of a JPEG as libjpeg finds them, and the picture
-// inside an icon. Each reading must find what the decoder will find, or a
-// file could show it one thing and the decoder another.
+// is decoded: the scans of a JPEG as libjpeg finds them, the first frame of
+// a GIF as Qt's decoder reads it, and the picture inside an icon. Each
+// reading must find what the decoder will find, or a file could show it one
+// thing and the decoder another.
 
+#include "gifframe.h"
 #include "iconentry.h"
 #include "jpegscans.h"
 #include "picturebytes.h"
@@ -64,6 +66,10 @@ class PictureStructureTest : public QObject
 private Q_SLOTS:
     void jpegScans_data();
     void jpegScans();
+    void gifFrame_data();
+    void gifFrame();
+    void gifScreenAsDecoded_data();
+    void gifScreenAsDecoded();
     void iconEntry_data();
     void iconEntry();
 };
@@ -104,6 +110,101 @@ void PictureStructureTest::jpegScans()
     QFETCH(int, scans);
 
     QCOMPARE(JpegScans::count(jpeg), scans);
+}
+
+void PictureStructureTest::gifFrame_data()
+{
+    QTest::addColumn<QByteArray>("gif");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<qint64>("decodedPixels");
+
+    // Minimum code size 2: clear 4, end 5, the first entry 6.
+    const QSize square(64, 64);
+    QTest::newRow("as an encoder writes it") << PictureBytes::gif(square, square, 2, PictureBytes::runCodes(2, 4096)) << true << square << qint64(4096);
+    QTest::newRow("eight-bit codes") << PictureBytes::gif(square, square, 8, PictureBytes::runCodes(8, 4096)) << true << square << qint64(4096);
+    // A full table: the longest string is 3839 pixels.
+    QTest::newRow("a full table") << PictureBytes::gif(QSize(3000, 2500), QSize(3000, 2500), 8, PictureBytes::runCodes(8, 7500000)) << true << QSize(3000, 2500)
+                                  << qint64(7500000);
+    QTest::newRow("literals and a clear code") << PictureBytes::gif(square, square, 2, {4, 0, 1, 2, 4, 3, 3, 5}) << true << square << qint64(5);
+    // A string of the previous string and its first pixel, the next entry.
+    QTest::newRow("the entry not yet in the table") << PictureBytes::gif(square, square, 2, {4, 1, 6, 7, 5}) << true << square << qint64(1 + 2 + 3);
+    QTest::newRow("nothing after the end code") << PictureBytes::gif(square, square, 2, {4, 0, 5, 0, 0, 0}) << true << square << qint64(1);
+    // Runs of 2 to 13 pixels, 9 single ones, then the run of 13 a thousand
+    // times more.
+    QTest::newRow("data for more than the frame") << PictureBytes::gif(QSize(10, 10), QSize(10, 10), 8, PictureBytes::runCodes(8, 100, 1000)) << true
+                                                  << QSize(10, 10) << qint64(100 + 1000 * 13);
+    // Past the next entry the table holds whatever it held: each code counts
+    // as the most the decoder puts out for one, until a clear code.
+    QTest::newRow("a code beyond the next entry") << PictureBytes::gif(square, square, 2, {4, 0, 7, 1, 4, 0, 5}) << true << square
+                                                  << qint64(1 + 8192 + 8192 + 1);
+    QTest::newRow("a string that begins with an entry") << PictureBytes::gif(square, square, 2, {4, 6, 0, 5}) << true << square << qint64(1 + 8192);
+    QTest::newRow("no frame") << QByteArray("GIF89a\x10\x00\x10\x00\x00\x00\x00;", 14) << false << QSize() << qint64(0);
+    QTest::newRow("cut in the data") << PictureBytes::gif(square, square, 2, PictureBytes::runCodes(2, 4096)).left(40) << true << square << qint64(351);
+    QTest::newRow("a code size above 12") << PictureBytes::gif(square, square, 13, {}) << true << square << qint64(0);
+
+    // Qt's decoder takes the first sub-block of a graphic control or
+    // application extension by its length even when that is 0, and the
+    // next byte for the length of another: here 44 (a comma), over a frame
+    // that a reader by the format's rules would take for the first.
+    const QByteArray hidden = PictureBytes::gif(QSize(1, 1), QSize(1, 1), 2, {4, 0, 5}).mid(13, 15);
+    QByteArray extension = QByteArray("\x21\xf9\x00", 3) + hidden;
+    extension += QByteArray(4 + 44 - extension.size(), '\x01') + '\0';
+    QTest::newRow("an empty first block of a graphic control extension")
+        << PictureBytes::gif(square, square, 2, PictureBytes::runCodes(2, 4096), extension) << true << square << qint64(4096);
+    QByteArray application = QByteArray("\x21\xff\x00", 3) + hidden;
+    application += QByteArray(4 + 44 - application.size(), '\x01') + '\0';
+    QTest::newRow("an empty first block of an application extension")
+        << PictureBytes::gif(square, square, 2, PictureBytes::runCodes(2, 4096), application) << true << square << qint64(4096);
+    QTest::newRow("a comment") << PictureBytes::gif(square,
+                                                    square,
+                                                    2,
+                                                    PictureBytes::runCodes(2, 4096),
+                                                    QByteArray("\x21\xfe\x03"
+                                                               ",;!"
+                                                               "\x00",
+                                                               7))
+                               << true << square << qint64(4096);
+}
+
+void PictureStructureTest::gifFrame()
+{
+    QFETCH(QByteArray, gif);
+    QFETCH(bool, valid);
+    QFETCH(QSize, size);
+    QFETCH(qint64, decodedPixels);
+
+    const GifFrame frame(gif);
+    QCOMPARE(frame.isValid(), valid);
+    if (valid) {
+        QCOMPARE(frame.size(), size);
+    }
+    QCOMPARE(frame.decodedPixels(), decodedPixels);
+}
+
+void PictureStructureTest::gifScreenAsDecoded_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QSize>("canvas");
+
+    // What the reader reports before decoding disbelieves this screen; the
+    // decoder allocates it.
+    QTest::newRow("a large screen, a small frame") << QSize(16383, 16383) << QSize(1, 1) << QSize(16383, 16383);
+    QTest::newRow("as large as the frame") << QSize(300, 200) << QSize(300, 200) << QSize(300, 200);
+    QTest::newRow("smaller than the frame") << QSize(10, 10) << QSize(300, 200) << QSize(10, 10);
+    QTest::newRow("no screen: where the frame ends") << QSize(0, 0) << QSize(300, 200) << QSize(300, 200);
+    QTest::newRow("no screen width") << QSize(0, 50) << QSize(300, 200) << QSize(300, 50);
+    QTest::newRow("the largest screen") << QSize(65535, 65535) << QSize(1, 1) << QSize(65535, 65535);
+}
+
+void PictureStructureTest::gifScreenAsDecoded()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QSize, frame);
+    QFETCH(QSize, canvas);
+
+    QCOMPARE(GifFrame(PictureBytes::gif(screen, frame, 2, {4, 0, 5})).canvasSize(), canvas);
 }
 
 void PictureStructureTest::iconEntry_data()

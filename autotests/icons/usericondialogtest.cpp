@@ -769,6 +769,12 @@ void UserIconDialogTest::picturesTooLarge_data()
          PictureBytes::icon(hugePng(), PictureBytes::Cursor, QSize(256, 256)),
          "image/cur",
          QSize(20000, 20000)},
+        // The screen is what the GIF decoder allocates; what is reported
+        // before decoding is the frame's 1 x 1.
+        {"gif of a 16383 x 16383 screen with a frame of 1 x 1",
+         PictureBytes::gif(QSize(16383, 16383), QSize(1, 1), 2, {4, 0, 5}),
+         "image/gif",
+         QSize(16383, 16383)},
     };
     for (const Claim &claim : claims) {
         QTest::addRow("file, %s", claim.name) << Way::File << claim.picture << QString() << claim.size;
@@ -852,6 +858,12 @@ void UserIconDialogTest::picturesThatCostWork_data()
     const Work works[] = {
         // Each scan of a progressive JPEG is a pass over the whole picture.
         {"jpeg of 101 scans", jpegWithScans(QSize(64, 64), 101), "image/jpeg", "has 101 scans, more than a picture may have (100 at most)"},
+        // The data of a frame of 10 x 10 pixels, and then the string of the
+        // first 13 pixels 100000 times more.
+        {"gif that decodes to 13000 times its frame",
+         PictureBytes::gif(QSize(10, 10), QSize(10, 10), 8, PictureBytes::runCodes(8, 100, 100000)),
+         "image/gif",
+         "decodes to 1300100 pixels for a frame of 10 x 10 pixels"},
     };
     for (const Work &work : works) {
         QTest::addRow("file, %s", work.name) << Way::File << work.picture << QString() << QString::fromLatin1(work.warning);
@@ -895,6 +907,7 @@ void UserIconDialogTest::picturesWithinTheWorkBound_data()
     const Picture pictures[] = {
         // As many scans as cjpeg and jpegtran write at most.
         {"jpeg of 100 scans", jpegWithScans(QSize(64, 48), 100), "image/jpeg", QImage()},
+        {"gif as an encoder writes it", PictureBytes::gif(QSize(64, 48), QSize(64, 48), 2, PictureBytes::runCodes(2, 64 * 48)), "image/gif", QImage()},
         {"ico holding a png", PictureBytes::icon(pngData(quadrants)), "image/ico", QImage()},
         {"cur holding a png", PictureBytes::icon(pngData(quadrants), PictureBytes::Cursor), "image/cur", QImage()},
         {"ico as Qt writes it", icoData(quadrantImage(QSize(32, 32))), "image/ico", QImage()},

@@ -22,6 +22,57 @@ QByteArray littleEndian32(quint32 value)
     qToLittleEndian(value, bytes.data());
     return bytes;
 }
+
+// Packs LZW codes least significant bit first, at the width a decoder reads
+// each: one more bit than the minimum code size after a clear code, one
+// more whenever the next entry of the table needs it, up to 12.
+QByteArray packCodes(int codeSize, const QList<int> &codes)
+{
+    const int clearCode = 1 << codeSize;
+    int width = codeSize + 1;
+    int nextCode = clearCode + 2;
+    bool first = true;
+    QByteArray packed;
+    quint32 bits = 0;
+    int bitCount = 0;
+    for (const int code : codes) {
+        bits |= quint32(code) << bitCount;
+        bitCount += width;
+        while (bitCount >= 8) {
+            packed.append(char(bits & 0xff));
+            bits >>= 8;
+            bitCount -= 8;
+        }
+        if (code == clearCode) {
+            width = codeSize + 1;
+            nextCode = clearCode + 2;
+            first = true;
+        } else if (first) {
+            first = false;
+        } else if (nextCode < 4096) {
+            ++nextCode;
+            if (nextCode == (1 << width) && width < 12) {
+                ++width;
+            }
+        }
+    }
+    if (bitCount > 0) {
+        packed.append(char(bits & 0xff));
+    }
+    return packed;
+}
+
+QByteArray subBlocks(const QByteArray &data)
+{
+    QByteArray blocks;
+    for (int offset = 0; offset < data.size(); offset += 255) {
+        const QByteArray block = data.mid(offset, 255);
+        blocks.append(char(block.size()));
+        blocks.append(block);
+    }
+    blocks.append('\0');
+    return blocks;
+}
 }
 
 QByteArray PictureBytes::icon(const QByteArray &picture, IconType type, const QSize &directorySize, qint64 claimedBytes)
@@ -35,4 +86,47 @@ QByteArray PictureBytes::icon(const QByteArray &picture, IconType type, const QS
     icon.append(littleEndian32(quint32(claimedBytes < 0 ? picture.size() : claimedBytes)));
     icon.append(littleEndian32(headerSize));
     return icon + picture;
+}
+
+QByteArray PictureBytes::gif(const QSize &screen, const QSize &frame, int codeSize, const QList<int> &codes, const QByteArray &extensions)
+{
+    QByteArray gif("GIF89a");
+    gif.append(littleEndian16(screen.width()) + littleEndian16(screen.height()));
+    gif.append(3, '\0'); // no colour map, background, aspect
+    gif.append(extensions);
+    gif.append(',');
+    gif.append(littleEndian16(0) + littleEndian16(0) + littleEndian16(frame.width()) + littleEndian16(frame.height()));
+    gif.append('\0'); // no colour map, not interlaced
+    gif.append(char(codeSize));
+    gif.append(subBlocks(packCodes(codeSize, codes)));
+    gif.append(';');
+    return gif;
+}
+
+QList<int> PictureBytes::runCodes(int codeSize, qint64 pixels, int repeats)
+{
+    const int clearCode = 1 << codeSize;
+    QList<int> codes{clearCode, 0};
+    qint64 left = pixels - 1;
+    // Code clearCode + 2 + i stands for a run of i + 2 pixels.
+    int nextCode = clearCode + 2;
+    int longest = 0;
+    while (left > 0) {
+        const int run = nextCode - clearCode;
+        if (nextCode < 4096 && left >= run) {
+            codes.append(nextCode);
+            longest = nextCode;
+            left -= run;
+            ++nextCode;
+        } else {
+            codes.append(0);
+            --left;
+            nextCode = qMin(nextCode + 1, 4096);
+        }
+    }
+    for (int i = 0; i < repeats; ++i) {
+        codes.append(longest ? longest : 0);
+    }
+    codes.append(clearCode + 1);
+    return codes;
 }

@@ -7,12 +7,14 @@
 #define KELMOUSERSQT_PICTUREBYTES_H
 
 #include <QByteArray>
+#include <QList>
 #include <QSize>
 
 /**
  * The bytes of small picture files for the tests of the picture reader,
  * built field by field, so that a file can say what no encoder writes: an
- * icon whose directory and picture disagree.
+ * icon whose directory and picture disagree, a GIF whose data decodes to
+ * more than its frame.
  */
 class PictureBytes
 {
@@ -33,6 +35,24 @@ public:
      * own size where -1.
      */
     static QByteArray icon(const QByteArray &picture, IconType type = Icon, const QSize &directorySize = QSize(16, 16), qint64 claimedBytes = -1);
+
+    /**
+     * A GIF89a file with a screen of @p screen and no colour map, and one
+     * frame of @p frame at the screen's top left corner, whose data are
+     * @p codes at the widths an LZW decoder reads them with minimum code
+     * size @p codeSize. @p extensions stand between the screen and the
+     * frame as they are.
+     */
+    static QByteArray gif(const QSize &screen, const QSize &frame, int codeSize, const QList<int> &codes, const QByteArray &extensions = QByteArray());
+
+    /**
+     * The codes that compress @p pixels of one colour (0) with minimum code
+     * size @p codeSize as an encoder does: ever longer runs, each an entry
+     * of the table, until the pixels are used up; then the end code. With
+     * @p repeats, the longest string is sent that many times more before
+     * the end, data that decodes to far more than the frame.
+     */
+    static QList<int> runCodes(int codeSize, qint64 pixels, int repeats = 0);
 };
 
 #endif

@@ -5,6 +5,7 @@
 
 #include "picturereader.h"
 
+#include "gifframe.h"
 #include "iconentry.h"
 #include "icons_debug.h"
 #include "jpegscans.h"
@@ -63,6 +64,8 @@ void warnTooLarge(const char *source, const QSize &size)
               PictureReader::maximumBytes >> 20,
               PictureReader::maximumBytes / (workingDepth / 8));
 }
+
+const qint64 maximumPixels = PictureReader::maximumBytes / (workingDepth / 8);
 
 // Decodes what @p reader holds if its header declares a size within the
 // bound. A picture that declares none before decoding is refused: its
@@ -137,6 +140,31 @@ bool scansWithinBound(const QByteArray &jpeg, const char *source)
     return false;
 }
 
+bool gifWithinBound(const QByteArray &gif, const char *source)
+{
+    const GifFrame frame(gif);
+    if (!frame.isValid()) {
+        return true;
+    }
+    if (!fitsBound(frame.canvasSize(), QImage::Format_ARGB32)) {
+        warnTooLarge(source, frame.canvasSize());
+        return false;
+    }
+    // An encoder writes each pixel of the frame once; the decoder's last
+    // string may run past the end.
+    const qint64 framePixels = qint64(frame.size().width()) * frame.size().height();
+    if (frame.decodedPixels() <= std::min(framePixels, maximumPixels) + GifFrame::maximumStringLength) {
+        return true;
+    }
+    qCWarning(KELMOUSERSQT_ICONS,
+              "UserIconDialog: %s decodes to %lld pixels for a frame of %d x %d pixels, more than a picture may take",
+              source,
+              frame.decodedPixels(),
+              frame.size().width(),
+              frame.size().height());
+    return false;
+}
+
 // Qt's icon reader decodes the first entry; one that holds a PNG file is
 // decoded as that file, at the size of its own header, and so it is here.
 QImage readIcon(const QByteArray &icon, const char *source)
@@ -166,6 +194,9 @@ QImage readEncoded(const QByteArray &data, const char *source, Orientation orien
         return readIcon(data, source);
     }
     if (isOneOf(format, {"jpeg", "jpg"}) && !scansWithinBound(data, source)) {
+        return QImage();
+    }
+    if (format == "gif" && !gifWithinBound(data, source)) {
         return QImage();
     }
     return decodeWithinBound(data, format, source, orientation);

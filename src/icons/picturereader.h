@@ -35,7 +35,9 @@ class QMimeData;
  * - a JPEG may have at most maximumScans scans: each scan of a progressive
  *   JPEG is a pass over the whole picture, however few bytes it takes;
  * - the PNG inside an icon (ICO, CUR) is bounded by its own header, not by
- *   the icon's directory.
+ *   the icon's directory;
+ * - a GIF by the screen its decoder allocates, not the size reported
+ *   beforehand, and by the pixels its compressed data decode to.
  *
  * Only Qt's own formats are read (BMP, GIF, ICO, CUR, JPEG, PBM, PGM, PNG,
  * PPM, XBM, XPM): those that other image plugins add come with decoders

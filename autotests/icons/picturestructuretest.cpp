@@ -5,14 +5,16 @@
 
 // What the picture reader reads off a file's own structure before anything
 // is decoded: the scans of a JPEG as libjpeg finds them, the first frame of
-// a GIF as Qt's decoder reads it, and the picture inside an icon. Each
-// reading must find what the decoder will find, or a file could show it one
-// thing and the decoder another.
+// a GIF as Qt's decoder reads it, the picture inside an icon, and a PNG
+// without the chunks that cost libpng more than the file holds. Each reading must find what
+// the decoder will find, or a file could show it one thing and the decoder
+// another.
 
 #include "gifframe.h"
 #include "iconentry.h"
 #include "jpegscans.h"
 #include "picturebytes.h"
+#include "pngchunks.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -57,6 +59,15 @@ QImage smallPicture()
     image.fill(qRgb(10, 200, 30));
     return image;
 }
+
+QByteArray textChunk(const char *type, const QByteArray &data)
+{
+    return PictureBytes::pngChunk(type, data);
+}
+
+const QByteArray compressedText = textChunk("zTXt", QByteArray("Comment\0\0", 9) + qCompress(QByteArray(1000, 'a')).mid(4));
+const QByteArray plainText = textChunk("tEXt", QByteArray("Software\0kelmo", 14));
+const QByteArray internationalText = textChunk("iTXt", QByteArray("Title\0\0\0\0\0picture", 17));
 }
 
 class PictureStructureTest : public QObject
@@ -72,6 +83,8 @@ private Q_SLOTS:
     void gifScreenAsDecoded();
     void iconEntry_data();
     void iconEntry();
+    void pngWithoutUnboundedChunks_data();
+    void pngWithoutUnboundedChunks();
 };
 
 void PictureStructureTest::jpegScans_data()
@@ -248,6 +261,55 @@ void PictureStructureTest::iconEntry()
     QCOMPARE(entry.isValid(), valid);
     QCOMPARE(entry.isPng(), png);
     QCOMPARE(entry.data(), data);
+}
+
+void PictureStructureTest::pngWithoutUnboundedChunks_data()
+{
+    QTest::addColumn<QByteArray>("png");
+    QTest::addColumn<QByteArray>("expected");
+    // Whether the test may decode @p png itself, to see that it shows what
+    // is left of it.
+    QTest::addColumn<bool>("harmless");
+
+    const QByteArray png = pngOf(smallPicture());
+    const auto with = [&png](const QByteArray &chunks) {
+        return PictureBytes::withPngChunkBeforeData(png, chunks);
+    };
+    QTest::newRow("no text") << png << png << true;
+    // Plain text takes no more than the file does.
+    QTest::newRow("plain text") << with(plainText) << with(plainText) << true;
+    QTest::newRow("compressed text") << with(compressedText) << png << true;
+    QTest::newRow("international text") << with(internationalText) << png << true;
+    QTest::newRow("every kind of text") << with(plainText + compressedText + internationalText + plainText) << png << true;
+    QTest::newRow("text after the picture") << png.left(png.size() - 12) + compressedText + png.right(12) << png << true;
+    // A chunk whose data run past the end goes with the rest of the file:
+    // libpng would allocate and clear what its length claims.
+    const QByteArray beforeEnd = png.left(png.size() - 12);
+    QTest::newRow("a text chunk at the end that claims 2 GiB") << beforeEnd + QByteArray("\x7f\xff\xff\x00tEXtabc", 11) << beforeEnd << false;
+    QTest::newRow("a palette chunk cut short") << beforeEnd + PictureBytes::pngChunk("sPLT", QByteArray(40, 'p')).left(30) << beforeEnd << true;
+    // What libpng reads no further than the end stays as it is: picture
+    // data cut short, which still tell the size, a chunk without its CRC.
+    const QByteArray withText = with(compressedText);
+    QTest::newRow("cut short in the picture's data") << png.left(png.size() - 20) << png.left(png.size() - 20) << true;
+    QTest::newRow("cut short in the picture's data, with compressed text") << withText.left(withText.size() - 20) << png.left(png.size() - 20) << true;
+    QTest::newRow("the end without its CRC") << png.left(png.size() - 4) << png.left(png.size() - 4) << true;
+    QTest::newRow("a chunk header cut short") << beforeEnd + QByteArray("\x00\x00\x00", 3) << beforeEnd + QByteArray("\x00\x00\x00", 3) << true;
+    QTest::newRow("a length beyond 2^31") << beforeEnd + QByteArray("\xff\xff\xff\xfftEXt", 8) << beforeEnd + QByteArray("\xff\xff\xff\xfftEXt", 8) << true;
+    QTest::newRow("bytes after the end") << with(compressedText) + "trailing" << png + "trailing" << true;
+    QTest::newRow("no PNG") << QByteArray("GIF89a") + compressedText << QByteArray("GIF89a") + compressedText << true;
+}
+
+void PictureStructureTest::pngWithoutUnboundedChunks()
+{
+    QFETCH(QByteArray, png);
+    QFETCH(QByteArray, expected);
+    QFETCH(bool, harmless);
+
+    const QByteArray kept = PngChunks::withoutUnboundedChunks(png);
+    QCOMPARE(kept, expected);
+    if (harmless) {
+        QCOMPARE(QImage::fromData(kept, "PNG"), QImage::fromData(png, "PNG"));
+    }
 }
 
 QTEST_GUILESS_MAIN(PictureStructureTest)

@@ -135,6 +135,19 @@ QByteArray hugePng()
     return qUncompress(testData(QStringLiteral("icons/zero-rgba-20000.png.qz")));
 }
 
+// A PNG of @p image with @p chunks compressed text chunks of @p textBytes
+// each, which libpng inflates in full before the picture's size is known.
+QByteArray pngWithText(const QImage &image, int chunks, int textBytes)
+{
+    // qCompress() puts the length before a zlib stream.
+    const QByteArray deflated = qCompress(QByteArray(textBytes, 'a'), 9).mid(4);
+    QByteArray texts;
+    for (int i = 0; i < chunks; ++i) {
+        texts += PictureBytes::pngChunk("zTXt", "Comment" + QByteArray::number(i) + QByteArray(2, '\0') + deflated);
+    }
+    return PictureBytes::withPngChunkBeforeData(pngData(image), texts);
+}
+
 QByteArray icoData(const QImage &image)
 {
     QByteArray data;
@@ -383,6 +396,8 @@ private Q_SLOTS:
     void picturesThatCostWork();
     void picturesWithinTheWorkBound_data();
     void picturesWithinTheWorkBound();
+    void pictureCutShort_data();
+    void pictureCutShort();
     void formatOfAnotherPlugin_data();
     void formatOfAnotherPlugin();
     void offeredPicture_data();
@@ -894,7 +909,7 @@ void UserIconDialogTest::picturesWithinTheWorkBound_data()
     QTest::addColumn<Way>("way");
     QTest::addColumn<QByteArray>("picture");
     QTest::addColumn<QString>("type");
-    // As Qt decodes the picture.
+    // As Qt decodes the picture itself, or its PNG without the text.
     QTest::addColumn<QImage>("decoded");
 
     const QImage quadrants = quadrantImage(QSize(40, 30));
@@ -911,6 +926,10 @@ void UserIconDialogTest::picturesWithinTheWorkBound_data()
         {"ico holding a png", PictureBytes::icon(pngData(quadrants)), "image/ico", QImage()},
         {"cur holding a png", PictureBytes::icon(pngData(quadrants), PictureBytes::Cursor), "image/cur", QImage()},
         {"ico as Qt writes it", icoData(quadrantImage(QSize(32, 32))), "image/ico", QImage()},
+        {"png with compressed text", pngWithText(quadrants, 2, 1000), "image/png", QImage()},
+        // A hundred texts of 7.9 MB: taken in, the text alone would take
+        // gigabytes, in Qt's own decoding too.
+        {"png of 40 x 30 with text that inflates to 790 MB", pngWithText(quadrants, 100, 7900000), "image/png", QImage::fromData(pngData(quadrants))},
     };
     for (const Picture &picture : pictures) {
         const QImage decoded = picture.decoded.isNull() ? QImage::fromData(picture.picture) : picture.decoded;
@@ -943,6 +962,37 @@ void UserIconDialogTest::picturesWithinTheWorkBound()
     for (const WarningCapture::Message &message : messages) {
         QVERIFY2(message.category != QLatin1String("kelmo.users.icons"), qPrintable(message.text));
     }
+}
+
+void UserIconDialogTest::pictureCutShort_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<QString>("type");
+
+    // A PNG whose end is a text chunk that claims 2 GiB: libpng allocates
+    // and clears the chunk before it finds that the file ends.
+    const QByteArray png = pngData(quadrantImage(QSize(40, 30)));
+    const QByteArray claim = png.left(png.size() - 12) + QByteArray("\x7f\xff\xff\x00tEXtabc", 11);
+    QTest::newRow("file, png") << Way::File << claim << QString();
+    QTest::newRow("clipboard, png") << Way::Clipboard << claim << QStringLiteral("image/png");
+    QTest::newRow("file, ico holding the png") << Way::File << PictureBytes::icon(claim) << QString();
+    QTest::newRow("clipboard, ico holding the png") << Way::Clipboard << PictureBytes::icon(claim) << QStringLiteral("image/ico");
+}
+
+void UserIconDialogTest::pictureCutShort()
+{
+    QFETCH(Way, way);
+    QFETCH(QByteArray, picture);
+    QFETCH(QString, type);
+
+    const ResidentMemoryBound bound(megabytesAboveNow());
+    UserIconDialog dialog;
+    dialog.setPixmap(QPixmap::fromImage(positionImage(QSize(50, 50))));
+    handIn(dialog, way, picture, type, QSize());
+    // Unreadable, as a broken file is.
+    QVERIFY(okButton(dialog)->isEnabled());
+    QVERIFY(dialog.selectedPixmap().isNull());
 }
 
 void UserIconDialogTest::formatOfAnotherPlugin_data()

@@ -7,6 +7,8 @@
 
 #include <QtEndian>
 
+#include <array>
+
 namespace
 {
 QByteArray littleEndian16(quint16 value)
@@ -21,6 +23,34 @@ QByteArray littleEndian32(quint32 value)
     QByteArray bytes(4, '\0');
     qToLittleEndian(value, bytes.data());
     return bytes;
+}
+
+QByteArray bigEndian32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+// The CRC-32 of PNG (and zlib): polynomial 0xEDB88320, reflected.
+quint32 crc32(const QByteArray &data)
+{
+    static const std::array<quint32, 256> table = [] {
+        std::array<quint32, 256> entries{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 value = i;
+            for (int bit = 0; bit < 8; ++bit) {
+                value = value & 1 ? 0xedb88320u ^ (value >> 1) : value >> 1;
+            }
+            entries[i] = value;
+        }
+        return entries;
+    }();
+    quint32 crc = 0xffffffffu;
+    for (const char byte : data) {
+        crc = table[(crc ^ uchar(byte)) & 0xff] ^ (crc >> 8);
+    }
+    return crc ^ 0xffffffffu;
 }
 
 // Packs LZW codes least significant bit first, at the width a decoder reads
@@ -129,4 +159,16 @@ QList<int> PictureBytes::runCodes(int codeSize, qint64 pixels, int repeats)
     }
     codes.append(clearCode + 1);
     return codes;
+}
+
+QByteArray PictureBytes::pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    return bigEndian32(quint32(data.size())) + type + data + bigEndian32(crc32(type + data));
+}
+
+QByteArray PictureBytes::withPngChunkBeforeData(const QByteArray &png, const QByteArray &chunk)
+{
+    // The length of the chunk stands before its type.
+    const int data = png.indexOf("IDAT") - 4;
+    return png.left(data) + chunk + png.mid(data);
 }

@@ -14,7 +14,7 @@
  * The bytes of small picture files for the tests of the picture reader,
  * built field by field, so that a file can say what no encoder writes: an
  * icon whose directory and picture disagree, a GIF whose data decodes to
- * more than its frame.
+ * more than its frame, a PNG with text chunks that inflate to gigabytes.
  */
 class PictureBytes
 {
@@ -53,6 +53,14 @@ public:
      * the end, data that decodes to far more than the frame.
      */
     static QList<int> runCodes(int codeSize, qint64 pixels, int repeats = 0);
+
+    /// A PNG chunk of @p type with @p data, its length and its CRC.
+    static QByteArray pngChunk(const QByteArray &type, const QByteArray &data);
+
+    /**
+     * @p png with @p chunk put in before its first "IDAT" chunk.
+     */
+    static QByteArray withPngChunkBeforeData(const QByteArray &png, const QByteArray &chunk);
 };
 
 #endif

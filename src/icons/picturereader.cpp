@@ -9,6 +9,7 @@
 #include "iconentry.h"
 #include "icons_debug.h"
 #include "jpegscans.h"
+#include "pngchunks.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -165,6 +166,11 @@ bool gifWithinBound(const QByteArray &gif, const char *source)
     return false;
 }
 
+QImage readPng(const QByteArray &png, const char *source, Orientation orientation)
+{
+    return decodeWithinBound(PngChunks::withoutUnboundedChunks(png), "png", source, orientation);
+}
+
 // Qt's icon reader decodes the first entry; one that holds a PNG file is
 // decoded as that file, at the size of its own header, and so it is here.
 QImage readIcon(const QByteArray &icon, const char *source)
@@ -174,7 +180,7 @@ QImage readIcon(const QByteArray &icon, const char *source)
         return QImage();
     }
     if (entry.isPng()) {
-        return decodeWithinBound(entry.data(), "png", source, Orientation::AsStored);
+        return readPng(entry.data(), source, Orientation::AsStored);
     }
     return decodeWithinBound(icon, "ico", source, Orientation::AsStored);
 }
@@ -189,6 +195,9 @@ QImage readEncoded(const QByteArray &data, const char *source, Orientation orien
             qCWarning(KELMOUSERSQT_ICONS, "UserIconDialog: %s is a %s picture, a format that is not read", source, format.constData());
         }
         return QImage();
+    }
+    if (format == "png") {
+        return readPng(data, source, orientation);
     }
     if (isOneOf(format, {"ico", "cur"})) {
         return readIcon(data, source);

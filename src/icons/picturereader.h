@@ -37,7 +37,11 @@ class QMimeData;
  * - the PNG inside an icon (ICO, CUR) is bounded by its own header, not by
  *   the icon's directory;
  * - a GIF by the screen its decoder allocates, not the size reported
- *   beforehand, and by the pixels its compressed data decode to.
+ *   beforehand, and by the pixels its compressed data decode to;
+ * - a PNG is decoded without the compressed text chunks that libpng would
+ *   inflate to gigabytes before it tells the size, and without a chunk
+ *   whose data run past the end of the file, for which libpng would
+ *   allocate and clear the length it claims.
  *
  * Only Qt's own formats are read (BMP, GIF, ICO, CUR, JPEG, PBM, PGM, PNG,
  * PPM, XBM, XPM): those that other image plugins add come with decoders

@@ -5,6 +5,7 @@
 
 #include <KelmoUsersQt/usericondialog.h>
 
+#include "picturebytes.h"
 #include "residentmemorybound.h"
 #include "systemfixture.h"
 #include "testdata.h"
@@ -19,6 +20,7 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QImageWriter>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -103,6 +105,69 @@ QByteArray pngData(const QImage &image)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return data;
+}
+
+// A progressive JPEG of @p size with @p scans scans: the ten of libjpeg's
+// progression, and then its last scan again as often as it takes, as a
+// file of many identical scans has them.
+QByteArray jpegWithScans(const QSize &size, int scans)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(quadrantImage(size));
+    const int writtenScans = jpeg.count("\xff\xda");
+    const QByteArray endOfImage("\xff\xd9");
+    const int lastScan = jpeg.lastIndexOf("\xff\xda");
+    const QByteArray scan = jpeg.mid(lastScan, jpeg.size() - endOfImage.size() - lastScan);
+    jpeg.chop(endOfImage.size());
+    for (int i = writtenScans; i < scans; ++i) {
+        jpeg += scan;
+    }
+    return jpeg + endOfImage;
+}
+
+// The PNG of 20000 x 20000 transparent pixels, 1.5 MB.
+QByteArray hugePng()
+{
+    return qUncompress(testData(QStringLiteral("icons/zero-rgba-20000.png.qz")));
+}
+
+// A PNG of @p image with @p chunks compressed text chunks of @p textBytes
+// each, which libpng inflates in full before the picture's size is known.
+QByteArray pngWithText(const QImage &image, int chunks, int textBytes)
+{
+    // qCompress() puts the length before a zlib stream.
+    const QByteArray deflated = qCompress(QByteArray(textBytes, 'a'), 9).mid(4);
+    QByteArray texts;
+    for (int i = 0; i < chunks; ++i) {
+        texts += PictureBytes::pngChunk("zTXt", "Comment" + QByteArray::number(i) + QByteArray(2, '\0') + deflated);
+    }
+    return PictureBytes::withPngChunkBeforeData(pngData(image), texts);
+}
+
+QByteArray icoData(const QImage &image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "ICO");
+    return data;
+}
+
+// A bound on resident memory half a gigabyte above what the test holds
+// now: a picture that is decoded first and measured after exceeds it.
+// Under Valgrind, whose own memory grows by hundreds of megabytes with the
+// threads and pages the file dialog touches, it is the 3 GiB of the other
+// tests, which only a picture taken in whole exceeds.
+qint64 megabytesAboveNow()
+{
+    if (qEnvironmentVariable("KELMO_MEMCHECK") == QLatin1String("valgrind")) {
+        return 3072;
+    }
+    return ResidentMemoryBound::residentMegabytes() + 512;
 }
 
 QWidget *cropWidget(const UserIconDialog &dialog)
@@ -327,6 +392,14 @@ private Q_SLOTS:
     void picturesTooLarge_data();
     void picturesTooLarge();
     void pictureAtTheBound();
+    void picturesThatCostWork_data();
+    void picturesThatCostWork();
+    void picturesWithinTheWorkBound_data();
+    void picturesWithinTheWorkBound();
+    void pictureCutShort_data();
+    void pictureCutShort();
+    void formatOfAnotherPlugin_data();
+    void formatOfAnotherPlugin();
     void offeredPicture_data();
     void offeredPicture();
 };
@@ -703,6 +776,20 @@ void UserIconDialogTest::picturesTooLarge_data()
         {"jpeg 65500 x 65500", testData(QStringLiteral("icons/hugeclaim-65500.jpg")), "image/jpeg", QSize(65500, 65500)},
         {"png 20000 x 20000", qUncompress(testData(QStringLiteral("icons/zero-rgba-20000.png.qz"))), "image/png", QSize(20000, 20000)},
         {"xbm 30000 x 30000", testData(QStringLiteral("icons/hugeclaim-30000.xbm")), "image/xbm", QSize(30000, 30000)},
+        // An icon's directory says 16 x 16 of every picture; a PNG inside
+        // is decoded at the size of its own header. These 167 bytes end
+        // with the PNG's first 145, which are enough to allocate it.
+        {"ico of 16 x 16 holding a png of 20000 x 20000, cut short", PictureBytes::icon(hugePng().left(145)), "image/ico", QSize(20000, 20000)},
+        {"cur of 256 x 256 holding a png of 20000 x 20000",
+         PictureBytes::icon(hugePng(), PictureBytes::Cursor, QSize(256, 256)),
+         "image/cur",
+         QSize(20000, 20000)},
+        // The screen is what the GIF decoder allocates; what is reported
+        // before decoding is the frame's 1 x 1.
+        {"gif of a 16383 x 16383 screen with a frame of 1 x 1",
+         PictureBytes::gif(QSize(16383, 16383), QSize(1, 1), 2, {4, 0, 5}),
+         "image/gif",
+         QSize(16383, 16383)},
     };
     for (const Claim &claim : claims) {
         QTest::addRow("file, %s", claim.name) << Way::File << claim.picture << QString() << claim.size;
@@ -720,8 +807,10 @@ void UserIconDialogTest::picturesTooLarge()
     QFETCH(QString, type);
     QFETCH(QSize, size);
 
-    // Taken in, each of these pictures would need gigabytes.
-    const ResidentMemoryBound bound(3072);
+    // Taken in, each of these pictures would need a gigabyte or more;
+    // turned away before decoding, none takes more than its own bytes (and
+    // the one-bit pixmaps of setPixmap() a few hundred megabytes).
+    const ResidentMemoryBound bound(megabytesAboveNow());
     UserIconDialog dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -764,6 +853,176 @@ void UserIconDialogTest::pictureAtTheBound()
     QCOMPARE(crop.size(), QSize(8192, 8192));
     QCOMPARE(crop.pixel(4096, 4096), qRgb(0, 0, 0));
     QCOMPARE(capture.warnings(), QStringList());
+}
+
+void UserIconDialogTest::picturesThatCostWork_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("warning");
+
+    // Files of a few kilobytes that keep a decoder busy for seconds at the
+    // picture's full size, and longer the larger they are.
+    struct Work {
+        const char *name;
+        QByteArray picture;
+        const char *type;
+        const char *warning;
+    };
+    const Work works[] = {
+        // Each scan of a progressive JPEG is a pass over the whole picture.
+        {"jpeg of 101 scans", jpegWithScans(QSize(64, 64), 101), "image/jpeg", "has 101 scans, more than a picture may have (100 at most)"},
+        // The data of a frame of 10 x 10 pixels, and then the string of the
+        // first 13 pixels 100000 times more.
+        {"gif that decodes to 13000 times its frame",
+         PictureBytes::gif(QSize(10, 10), QSize(10, 10), 8, PictureBytes::runCodes(8, 100, 100000)),
+         "image/gif",
+         "decodes to 1300100 pixels for a frame of 10 x 10 pixels"},
+    };
+    for (const Work &work : works) {
+        QTest::addRow("file, %s", work.name) << Way::File << work.picture << QString() << QString::fromLatin1(work.warning);
+        QTest::addRow("clipboard, %s", work.name) << Way::Clipboard << work.picture << QString::fromLatin1(work.type) << QString::fromLatin1(work.warning);
+    }
+}
+
+void UserIconDialogTest::picturesThatCostWork()
+{
+    QFETCH(Way, way);
+    QFETCH(QByteArray, picture);
+    QFETCH(QString, type);
+    QFETCH(QString, warning);
+
+    UserIconDialog dialog;
+    dialog.setPixmap(QPixmap::fromImage(positionImage(QSize(50, 50))));
+    WarningCapture capture;
+    handIn(dialog, way, picture, type, QSize());
+    // As for a broken file: no picture, and OK enabled.
+    QVERIFY(okButton(dialog)->isEnabled());
+    QVERIFY(dialog.selectedPixmap().isNull());
+    const QStringList warnings = capture.warnings();
+    QVERIFY2(warnings.filter(warning).size() == 1, qPrintable(warnings.join(QLatin1Char('\n'))));
+}
+
+void UserIconDialogTest::picturesWithinTheWorkBound_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<QString>("type");
+    // As Qt decodes the picture itself, or its PNG without the text.
+    QTest::addColumn<QImage>("decoded");
+
+    const QImage quadrants = quadrantImage(QSize(40, 30));
+    struct Picture {
+        const char *name;
+        QByteArray picture;
+        const char *type;
+        QImage decoded;
+    };
+    const Picture pictures[] = {
+        // As many scans as cjpeg and jpegtran write at most.
+        {"jpeg of 100 scans", jpegWithScans(QSize(64, 48), 100), "image/jpeg", QImage()},
+        {"gif as an encoder writes it", PictureBytes::gif(QSize(64, 48), QSize(64, 48), 2, PictureBytes::runCodes(2, 64 * 48)), "image/gif", QImage()},
+        {"ico holding a png", PictureBytes::icon(pngData(quadrants)), "image/ico", QImage()},
+        {"cur holding a png", PictureBytes::icon(pngData(quadrants), PictureBytes::Cursor), "image/cur", QImage()},
+        {"ico as Qt writes it", icoData(quadrantImage(QSize(32, 32))), "image/ico", QImage()},
+        {"png with compressed text", pngWithText(quadrants, 2, 1000), "image/png", QImage()},
+        // A hundred texts of 7.9 MB: taken in, the text alone would take
+        // gigabytes, in Qt's own decoding too.
+        {"png of 40 x 30 with text that inflates to 790 MB", pngWithText(quadrants, 100, 7900000), "image/png", QImage::fromData(pngData(quadrants))},
+    };
+    for (const Picture &picture : pictures) {
+        const QImage decoded = picture.decoded.isNull() ? QImage::fromData(picture.picture) : picture.decoded;
+        QTest::addRow("file, %s", picture.name) << Way::File << picture.picture << QString() << decoded;
+        QTest::addRow("clipboard, %s", picture.name) << Way::Clipboard << picture.picture << QString::fromLatin1(picture.type) << decoded;
+    }
+}
+
+void UserIconDialogTest::picturesWithinTheWorkBound()
+{
+    QFETCH(Way, way);
+    QFETCH(QByteArray, picture);
+    QFETCH(QString, type);
+    QFETCH(QImage, decoded);
+
+    const ResidentMemoryBound bound(3072);
+    UserIconDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.setPixmap(QPixmap::fromImage(decoded));
+    const QImage expected = dialog.selectedPixmap().toImage();
+    QVERIFY(!expected.isNull());
+
+    dialog.setPixmap(QPixmap::fromImage(positionImage(QSize(50, 50))));
+    WarningCapture capture;
+    handIn(dialog, way, picture, type, QSize());
+    QCOMPARE(dialog.selectedPixmap().toImage(), expected);
+    // libjpeg's own warnings, such as that of a scan sent again, may come.
+    const QList<WarningCapture::Message> messages = capture.messages();
+    for (const WarningCapture::Message &message : messages) {
+        QVERIFY2(message.category != QLatin1String("kelmo.users.icons"), qPrintable(message.text));
+    }
+}
+
+void UserIconDialogTest::pictureCutShort_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<QString>("type");
+
+    // A PNG whose end is a text chunk that claims 2 GiB: libpng allocates
+    // and clears the chunk before it finds that the file ends.
+    const QByteArray png = pngData(quadrantImage(QSize(40, 30)));
+    const QByteArray claim = png.left(png.size() - 12) + QByteArray("\x7f\xff\xff\x00tEXtabc", 11);
+    QTest::newRow("file, png") << Way::File << claim << QString();
+    QTest::newRow("clipboard, png") << Way::Clipboard << claim << QStringLiteral("image/png");
+    QTest::newRow("file, ico holding the png") << Way::File << PictureBytes::icon(claim) << QString();
+    QTest::newRow("clipboard, ico holding the png") << Way::Clipboard << PictureBytes::icon(claim) << QStringLiteral("image/ico");
+}
+
+void UserIconDialogTest::pictureCutShort()
+{
+    QFETCH(Way, way);
+    QFETCH(QByteArray, picture);
+    QFETCH(QString, type);
+
+    const ResidentMemoryBound bound(megabytesAboveNow());
+    UserIconDialog dialog;
+    dialog.setPixmap(QPixmap::fromImage(positionImage(QSize(50, 50))));
+    handIn(dialog, way, picture, type, QSize());
+    // Unreadable, as a broken file is.
+    QVERIFY(okButton(dialog)->isEnabled());
+    QVERIFY(dialog.selectedPixmap().isNull());
+}
+
+void UserIconDialogTest::formatOfAnotherPlugin_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<QString>("type");
+
+    QTest::newRow("file") << Way::File << QString();
+    QTest::newRow("clipboard") << Way::Clipboard << QStringLiteral("image/kelmopic");
+}
+
+void UserIconDialogTest::formatOfAnotherPlugin()
+{
+    QFETCH(Way, way);
+    QFETCH(QString, type);
+
+    // Qt reads the format once the plugin is found: there is something to
+    // turn away.
+    QCoreApplication::addLibraryPath(QStringLiteral(KELMO_OTHER_FORMAT_PLUGINS));
+    const QByteArray picture("KELMOPIC");
+    QCOMPARE(QImage::fromData(picture).size(), QSize(32, 32));
+
+    UserIconDialog dialog;
+    dialog.setPixmap(QPixmap::fromImage(positionImage(QSize(50, 50))));
+    WarningCapture capture;
+    handIn(dialog, way, picture, type, QSize());
+    QVERIFY(okButton(dialog)->isEnabled());
+    QVERIFY(dialog.selectedPixmap().isNull());
+    const QStringList warnings = capture.warnings();
+    QVERIFY2(warnings.filter(QStringLiteral("is a kelmopic picture, a format that is not read")).size() == 1, qPrintable(warnings.join(QLatin1Char('\n'))));
 }
 
 void UserIconDialogTest::offeredPicture_data()

@@ -101,6 +101,11 @@ void EnumerationLookupsTest::asksLibcOnlyWhereItMust_data()
     QTest::newRow("files merged with systemd") << QByteArray("passwd: files\ngroup: files [SUCCESS=merge] systemd\n") << none << true << everyGroup
                                                << everyGroup;
     QTest::newRow("compat") << QByteArray("passwd: files\ngroup: compat\n") << none << true << everyGroup << everyGroup;
+    // A last line without its newline is never parsed by glibc.
+    QTest::newRow("files first, then systemd first on a last line without its newline")
+        << QByteArray("passwd: files\ngroup: files systemd\ngroup: systemd files") << none << true << 0 << 0;
+    QTest::newRow("systemd first, then files first on a last line without its newline")
+        << QByteArray("passwd: files\ngroup: systemd files\ngroup: files") << none << true << everyGroup << everyGroup;
 }
 
 void EnumerationLookupsTest::asksLibcOnlyWhereItMust()

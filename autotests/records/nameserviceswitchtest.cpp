@@ -41,8 +41,7 @@ void NameServiceSwitchTest::groupsFromFilesFirst_data()
         "networks:       files\n") << true;
     QTest::newRow("no space after the colon") << QByteArray("group:files\n") << true;
     QTest::newRow("no colon at all") << QByteArray("group files\n") << true;
-    QTest::newRow("indented, colons and tabs") << QByteArray("\t group\t::\tfiles\tsystemd") << true;
-    QTest::newRow("no newline at the end") << QByteArray("group: files") << true;
+    QTest::newRow("indented, colons and tabs") << QByteArray("\t group\t::\tfiles\tsystemd\n") << true;
     QTest::newRow("trailing text after files") << QByteArray("group: files # the local files\n") << true;
     QTest::newRow("CRLF line ends") << QByteArray("group: files\r\n") << true;
     QTest::newRow("actions of a later source") << QByteArray("group: files systemd [UNAVAIL=return] ldap\n") << true;
@@ -65,10 +64,20 @@ void NameServiceSwitchTest::groupsFromFilesFirst_data()
     QTest::newRow("files, then a later line for systemd") << QByteArray("group: files\ngroup: systemd\n") << false;
     QTest::newRow("systemd, then a later line for files") << QByteArray("group: systemd\ngroup: files\n") << true;
     QTest::newRow("a later line without sources") << QByteArray("group: files\ngroup:\n") << false;
-    // A last line with nothing after the name is no line at all to glibc...
-    QTest::newRow("a later bare name at the end of the file") << QByteArray("group: files\ngroup") << true;
-    // ...but with its newline it is a line without sources.
+    // With its newline, a bare name is a line without sources.
     QTest::newRow("a later bare name with its newline") << QByteArray("group: files\ngroup\n") << false;
+
+    // glibc stops at the end of the file before it parses a last line
+    // without its newline: that line says nothing, whatever it says.
+    QTest::newRow("the only line, without its newline") << QByteArray("group: files") << false;
+    QTest::newRow("files first, then a last line for systemd without its newline") << QByteArray("group: files\ngroup: systemd") << true;
+    QTest::newRow("systemd first, then a last line for files without its newline") << QByteArray("group: somesource files\ngroup: files") << false;
+    QTest::newRow("a later line without sources, without its newline") << QByteArray("group: files\ngroup:") << true;
+    QTest::newRow("a later bare name at the end of the file") << QByteArray("group: files\ngroup") << true;
+    QTest::newRow("a last line that does not parse, without its newline") << QByteArray("group: files\nhosts: dns [NOTFOND=return]") << true;
+    QTest::newRow("a last line of spaces after the newline") << QByteArray("group: files\n \t ") << true;
+    // A NUL ends the string that glibc parses, but not the line.
+    QTest::newRow("a NUL at the end of the last line, without its newline") << QByteArrayLiteral("group: files\ngroup: systemd\0") << true;
     QTest::newRow("a NUL ends the line") << QByteArrayLiteral("group: sss\0 files\ngroup: files\0 [SUCCESS=merge]\n") << true;
 
     // glibc refuses the whole file when a list of actions does not parse.

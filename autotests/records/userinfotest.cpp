@@ -9,9 +9,13 @@
 #include "systemfixture.h"
 #include "warningcapture.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -28,6 +32,19 @@ void compareRecords(const UserInfo &actual, const UserInfo &expected)
     QCOMPARE(actual.groups(), expected.groups());
     QCOMPARE(actual.primaryGroup(), expected.primaryGroup());
     QCOMPARE(actual.isKelmoAdmin(), expected.isKelmoAdmin());
+}
+
+// glibc reads nsswitch.conf again when its size or times change; two
+// configurations of one size written within a tick of the clock would look
+// the same to it, so each gets a modification time of its own.
+bool writeNsswitchConf(const QByteArray &content)
+{
+    static time_t distinctTime = 1000000000;
+    if (!SystemFixture::write(SystemFixture::NsswitchConf, content)) {
+        return false;
+    }
+    const timespec times[2] = {{++distinctTime, 0}, {distinctTime, 0}};
+    return utimensat(AT_FDCWD, QFile::encodeName(SystemFixture::path(SystemFixture::NsswitchConf)).constData(), times, 0) == 0;
 }
 }
 
@@ -54,6 +71,7 @@ private Q_SLOTS:
     void moreThanSixteenGroups();
     void groupsAreFullRecords();
     void allAccountsInFileOrder();
+    void allAccountsMatchSingleLookups_data();
     void allAccountsMatchSingleLookups();
     void allAccountsWithoutPasswd();
     void reloadSeesChanges();
@@ -248,10 +266,48 @@ void UserInfoTest::allAccountsInFileOrder()
                           QStringLiteral("thirdstaffer")}));
 }
 
+void UserInfoTest::allAccountsMatchSingleLookups_data()
+{
+    QTest::addColumn<QByteArray>("nsswitch");
+    // Who is listed first in "staff", found by name: its explicit member in
+    // /etc/group, or the one of the source "kelmofixture".
+    QTest::addColumn<QString>("firstStaffMember");
+
+    const QString fromFile = QStringLiteral("thirdstaffer");
+    const QString fromOtherSource = QStringLiteral("adminbylist");
+    QTest::newRow("files alone") << QByteArray() << fromFile;
+    QTest::newRow("files first") << QByteArray("passwd: files\ngroup: files kelmofixture\n") << fromFile;
+    QTest::newRow("another source first") << QByteArray("passwd: files\ngroup: kelmofixture files\n") << fromOtherSource;
+    // glibc never parses a last line without its newline.
+    QTest::newRow("another source first, then files on a last line without its newline")
+        << QByteArray("passwd: files\ngroup: kelmofixture files\ngroup: files") << fromOtherSource;
+    QTest::newRow("files first, then another source on a last line without its newline")
+        << QByteArray("passwd: files\ngroup: files kelmofixture\ngroup: kelmofixture files") << fromFile;
+    QTest::newRow("another source first, then files on a last line") << QByteArray("passwd: files\ngroup: kelmofixture files\ngroup: files\n") << fromFile;
+}
+
 void UserInfoTest::allAccountsMatchSingleLookups()
 {
+    QFETCH(QByteArray, nsswitch);
+    QFETCH(QString, firstStaffMember);
+
+    // The other source lists other members in "staff" and "kelmo-admin".
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    QFile otherGroups(directory.filePath(QStringLiteral("group")));
+    QVERIFY(otherGroups.open(QIODevice::WriteOnly));
+    otherGroups.write("staff:x:2000:adminbylist\nkelmo-admin:x:4000:staffer\n");
+    otherGroups.close();
+    qputenv("KELMO_NSS_FIXTURE_GROUP", QFile::encodeName(otherGroups.fileName()));
+    if (!nsswitch.isEmpty()) {
+        QVERIFY(writeNsswitchConf(nsswitch));
+    }
+    QCOMPARE(GroupInfo::getGroup(QStringLiteral("staff")).users().value(0), firstStaffMember);
+
     // While the walk of /etc/passwd is under way, each record's group
     // lookups walk the same file again; no record may pick up another line.
+    // And the listing may answer group lookups from its own reading of
+    // /etc/group only where glibc would answer from it.
     const QList<UserInfo> users = UserInfo::getUsers();
     QVERIFY(!users.isEmpty());
     for (const UserInfo &user : users) {

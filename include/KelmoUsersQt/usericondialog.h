@@ -43,9 +43,23 @@ class UserIconDialog;
  * holds for files, the clipboard and setPixmap() alike, so that a file of a
  * few hundred bytes that claims 60000 x 60000 pixels cannot take gigabytes.
  *
+ * The decoder's work is bounded too, before decoding, from the picture's
+ * own structure: a JPEG may have at most 100 scans (the most that
+ * libjpeg-turbo's cjpeg and jpegtran write), the PNG inside an ICO or CUR
+ * icon is bounded by its own header, not by the icon's directory, a GIF by
+ * the screen that its decoder allocates and by the pixels its data decode
+ * to, and a PNG is decoded without its compressed text and without a chunk
+ * cut short by the end of the file (libpng would allocate the length it
+ * claims). The formats read
+ * are those of Qt itself: BMP, GIF, ICO, CUR, JPEG, PBM, PGM, PNG, PPM, XBM
+ * and XPM. A format that another image plugin adds (SVG, WebP, TIFF, ...)
+ * is unreadable here, with a warning naming it: its decoder may take any
+ * time, and nothing here can tell how much before it runs.
+ *
  * Only regular files, or links to them, are read: a FIFO, a device or a
  * directory chosen in the file dialog is an unreadable picture too, and is
- * never opened (opening a FIFO would wait for a writer for good).
+ * never opened (opening a FIFO would wait for a writer for good). A file
+ * is read whole, up to 256 MiB, and decoded from memory.
  */
 class KELMOUSERSQT_EXPORT UserIconDialog : public QDialog
 {

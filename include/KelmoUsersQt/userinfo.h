@@ -137,11 +137,11 @@ public:
      * The records are those that getUser() would build line by line, with
      * the same warnings, but each group is looked up once for all of them.
      * Where "/etc/nsswitch.conf" makes the files the first source of groups
-     * (the "group" line names "files" first, with no action of its own),
-     * "/etc/group" is read once and answers every group it holds; groups it
-     * lacks, and every group under any other configuration, are asked of
-     * libc. With a group of its own for every account, that makes the
-     * listing about as fast as libc's getgrouplist() for each account.
+     * (the last "group" line with a newline names "files" first, with no
+     * action of its own), "/etc/group" is read once and answers every group
+     * it holds; groups it lacks, and every group under any other
+     * configuration, are asked of libc. With a group of its own for each
+     * account, the listing is about as fast as getgrouplist() for each.
      */
     static QList<UserInfo> getUsers();
 

@@ -5,7 +5,11 @@
 
 #include "picturereader.h"
 
+#include "gifframe.h"
+#include "iconentry.h"
 #include "icons_debug.h"
+#include "jpegscans.h"
+#include "pngchunks.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -15,6 +19,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <initializer_list>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,6 +29,11 @@
 // Qt 6's default QImageReader::allocationLimit(): at or below it, both Qts
 // decode the same pictures.
 const qint64 PictureReader::maximumBytes = qint64(256) << 20;
+
+// cjpeg and jpegtran of libjpeg-turbo read scan scripts of at most 100
+// scans, their fuzz targets stop at 100 too, and libjpeg's own progression
+// writes at most 60 (6 for each of 10 components; 10 for a colour photo).
+const int PictureReader::maximumScans = 100;
 
 namespace
 {
@@ -55,9 +66,11 @@ void warnTooLarge(const char *source, const QSize &size)
               PictureReader::maximumBytes / (workingDepth / 8));
 }
 
+const qint64 maximumPixels = PictureReader::maximumBytes / (workingDepth / 8);
+
 // Decodes what @p reader holds if its header declares a size within the
-// bound. A format that declares none before decoding (none of Qt's own, but
-// an image plugin may) is refused: its decoder could allocate anything.
+// bound. A picture that declares none before decoding is refused: its
+// decoder could allocate anything.
 QImage readWithinBound(QImageReader &reader, const char *source)
 {
     const QSize size = reader.size();
@@ -71,9 +84,152 @@ QImage readWithinBound(QImageReader &reader, const char *source)
         warnTooLarge(source, size);
         return QImage();
     }
-    // The decoded picture is checked again: a container such as an icon file
-    // can hold a picture larger than its header says.
+    // The decoded picture is checked again, should a decoder allocate more
+    // than its header said.
     return PictureReader::accepted(reader.read(), source);
+}
+
+enum class Orientation {
+    AsStored,
+    // As EXIF says, for files: phone cameras store the picture as the
+    // sensor saw it.
+    Upright,
+};
+
+// Decodes @p data as @p format within the size bound.
+QImage decodeWithinBound(const QByteArray &data, const QByteArray &format, const char *source, Orientation orientation)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoTransform(orientation == Orientation::Upright);
+    return readWithinBound(reader, source);
+}
+
+// The format whose handler Qt picks for @p data, by its content.
+QByteArray formatOf(const QByteArray &data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).format();
+}
+
+bool isOneOf(const QByteArray &format, std::initializer_list<const char *> names)
+{
+    return std::any_of(names.begin(), names.end(), [&format](const char *name) {
+        return format == name;
+    });
+}
+
+// Qt's own formats, built into QtGui or plugins of qtbase, whose decoders'
+// work is known: the others come from image plugins that may decode
+// anything, layers, frames and pictures within pictures, at any cost.
+bool isReadFormat(const QByteArray &format)
+{
+    return isOneOf(format, {"bmp", "cur", "gif", "ico", "jpeg", "jpg", "pbm", "pgm", "png", "ppm", "xbm", "xpm"});
+}
+
+bool scansWithinBound(const QByteArray &jpeg, const char *source)
+{
+    const int scans = JpegScans::count(jpeg);
+    if (scans <= PictureReader::maximumScans) {
+        return true;
+    }
+    qCWarning(KELMOUSERSQT_ICONS, "UserIconDialog: %s has %d scans, more than a picture may have (%d at most)", source, scans, PictureReader::maximumScans);
+    return false;
+}
+
+bool gifWithinBound(const QByteArray &gif, const char *source)
+{
+    const GifFrame frame(gif);
+    if (!frame.isValid()) {
+        return true;
+    }
+    if (!fitsBound(frame.canvasSize(), QImage::Format_ARGB32)) {
+        warnTooLarge(source, frame.canvasSize());
+        return false;
+    }
+    // An encoder writes each pixel of the frame once; the decoder's last
+    // string may run past the end.
+    const qint64 framePixels = qint64(frame.size().width()) * frame.size().height();
+    if (frame.decodedPixels() <= std::min(framePixels, maximumPixels) + GifFrame::maximumStringLength) {
+        return true;
+    }
+    qCWarning(KELMOUSERSQT_ICONS,
+              "UserIconDialog: %s decodes to %lld pixels for a frame of %d x %d pixels, more than a picture may take",
+              source,
+              frame.decodedPixels(),
+              frame.size().width(),
+              frame.size().height());
+    return false;
+}
+
+QImage readPng(const QByteArray &png, const char *source, Orientation orientation)
+{
+    return decodeWithinBound(PngChunks::withoutUnboundedChunks(png), "png", source, orientation);
+}
+
+// Qt's icon reader decodes the first entry; one that holds a PNG file is
+// decoded as that file, at the size of its own header, and so it is here.
+QImage readIcon(const QByteArray &icon, const char *source)
+{
+    const IconEntry entry(icon);
+    if (!entry.isValid()) {
+        return QImage();
+    }
+    if (entry.isPng()) {
+        return readPng(entry.data(), source, Orientation::AsStored);
+    }
+    return decodeWithinBound(icon, "ico", source, Orientation::AsStored);
+}
+
+// Decodes @p data, the bytes of a picture file, after what its own
+// structure says of the decoder's work.
+QImage readEncoded(const QByteArray &data, const char *source, Orientation orientation)
+{
+    const QByteArray format = formatOf(data);
+    if (!isReadFormat(format)) {
+        if (!format.isEmpty()) {
+            qCWarning(KELMOUSERSQT_ICONS, "UserIconDialog: %s is a %s picture, a format that is not read", source, format.constData());
+        }
+        return QImage();
+    }
+    if (format == "png") {
+        return readPng(data, source, orientation);
+    }
+    if (isOneOf(format, {"ico", "cur"})) {
+        return readIcon(data, source);
+    }
+    if (isOneOf(format, {"jpeg", "jpg"}) && !scansWithinBound(data, source)) {
+        return QImage();
+    }
+    if (format == "gif" && !gifWithinBound(data, source)) {
+        return QImage();
+    }
+    return decodeWithinBound(data, format, source, orientation);
+}
+
+// The whole of @p file, which is to be decoded from memory so that what was
+// checked is what is decoded; a file larger than the largest picture is
+// not read.
+std::optional<QByteArray> readWhole(QFile &file, const char *source)
+{
+    // One byte more than the file's size tells a file that grew past the
+    // bound meanwhile.
+    QByteArray data = file.read(std::min(file.size(), PictureReader::maximumBytes) + 1);
+    if (file.error() != QFileDevice::NoError) {
+        return std::nullopt;
+    }
+    if (data.size() > PictureReader::maximumBytes) {
+        qCWarning(KELMOUSERSQT_ICONS,
+                  "UserIconDialog: %s is larger than a picture file may be (%lld MiB at most), not read",
+                  source,
+                  PictureReader::maximumBytes >> 20);
+        return std::nullopt;
+    }
+    return data;
 }
 
 // A descriptor of @p path if it is a regular file or a link to one, or -1.
@@ -136,11 +292,11 @@ QImage PictureReader::readFile(const QString &fileName)
         ::close(fd);
         return QImage();
     }
-    // Phone cameras store the picture as the sensor saw it and say in EXIF
-    // how to turn it upright.
-    QImageReader reader(&file);
-    reader.setAutoTransform(true);
-    return readWithinBound(reader, path.constData());
+    const std::optional<QByteArray> data = readWhole(file, path.constData());
+    if (!data) {
+        return QImage();
+    }
+    return readEncoded(*data, path.constData(), Orientation::Upright);
 }
 
 QImage PictureReader::readMimeData(const QMimeData *mimeData)
@@ -154,14 +310,12 @@ QImage PictureReader::readMimeData(const QMimeData *mimeData)
         if (!mimeData->hasFormat(type)) {
             continue;
         }
-        QByteArray data = mimeData->data(type);
+        const QByteArray data = mimeData->data(type);
         if (data.isEmpty()) {
             continue;
         }
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        return readWithinBound(reader, "the picture in the clipboard");
+        // As Qt's own conversion takes them: EXIF orientation is for files.
+        return readEncoded(data, "the picture in the clipboard", Orientation::AsStored);
     }
     return accepted(qvariant_cast<QImage>(mimeData->imageData()), "the picture in the clipboard");
 }

@@ -30,6 +30,26 @@ class QMimeData;
  * the screen, cutting out) needs more than about three times the memory of
  * the picture held.
  *
+ * The decoder's work is bounded as well, before anything is decoded, from
+ * the picture's own structure rather than from what its header claims:
+ * - a JPEG may have at most maximumScans scans: each scan of a progressive
+ *   JPEG is a pass over the whole picture, however few bytes it takes;
+ * - the PNG inside an icon (ICO, CUR) is bounded by its own header, not by
+ *   the icon's directory;
+ * - a GIF by the screen its decoder allocates, not the size reported
+ *   beforehand, and by the pixels its compressed data decode to;
+ * - a PNG is decoded without the compressed text chunks that libpng would
+ *   inflate to gigabytes before it tells the size, and without a chunk
+ *   whose data run past the end of the file, for which libpng would
+ *   allocate and clear the length it claims.
+ *
+ * Only Qt's own formats are read (BMP, GIF, ICO, CUR, JPEG, PBM, PGM, PNG,
+ * PPM, XBM, XPM): those that other image plugins add come with decoders
+ * whose work nothing here can tell before they run, and many of them hold
+ * layers, frames or further pictures. A file is read whole, at most
+ * maximumBytes, and decoded from memory, so that what was checked is what
+ * is decoded.
+ *
  * Internal to the library.
  */
 class PictureReader
@@ -37,6 +57,9 @@ class PictureReader
 public:
     /// The most a picture may take decoded, at no less than four bytes a pixel.
     static const qint64 maximumBytes;
+
+    /// The most scans a JPEG may have.
+    static const int maximumScans;
 
     /**
      * Reads @p fileName, a regular file or a link to one, with the format

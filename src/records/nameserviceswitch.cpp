@@ -17,6 +17,10 @@
 // last line of a database counts; a list of actions that does not parse
 // makes glibc refuse the whole file. There are no comments: a "#" is read
 // as a source name, which keeps a commented-out line from naming a database.
+//
+// glibc takes a line from getline() only while the end of the file has not
+// been reached: a last line without its newline meets the end and is never
+// parsed, whatever it says, and a read error refuses the whole file.
 
 namespace
 {
@@ -121,17 +125,23 @@ bool NameServiceSwitch::groupsFromFilesFirst()
     if (!file.open(QIODevice::ReadOnly)) {
         return false;
     }
-    return groupsFromFilesFirst(file.readAll());
+    const QByteArray configuration = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return false;
+    }
+    return groupsFromFilesFirst(configuration);
 }
 
 bool NameServiceSwitch::groupsFromFilesFirst(const QByteArray &configuration)
 {
     Sources groupSources = Sources::Other;
     const QList<QByteArray> pieces = configuration.split('\n');
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        // glibc's lines keep their newline, and the last one may have none;
-        // a NUL ends a line early, as it ends glibc's string.
-        const QByteArray line = i + 1 < pieces.size() ? pieces.at(i) + '\n' : pieces.at(i);
+    // The last piece follows the last newline: nothing, or the line without
+    // a newline that glibc never parses.
+    for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
+        // glibc's lines keep their newline; a NUL ends a line early, as it
+        // ends glibc's string.
+        const QByteArray line = pieces.at(i) + '\n';
         const char *text = skipSpaces(line.constData());
         const char *name = text;
         while (*text && !isSpace(*text) && *text != ':') {

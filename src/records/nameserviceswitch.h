@@ -21,7 +21,10 @@
  * "no": another source first, any action after "files" (a merge among
  * them), "compat", no "group" line, a line glibc cannot parse (it then
  * rejects the whole file), and no readable file at all, where glibc's
- * built-in default depends on how it was built.
+ * built-in default depends on how it was built. A last line without its
+ * newline is no line to glibc, which stops reading at the end of the file
+ * before it parses that line: it neither names the sources nor spoils the
+ * file.
  *
  * glibc reads the file anew when it changes, and a program may have
  * replaced the configuration with __nss_configure_lookup(); neither is

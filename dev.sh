@@ -15,7 +15,10 @@
 #                            ARGS go to it, e.g. --user NAME --group NAME;
 #                            in the language of LANGUAGE or LANG, or of
 #                            --lang LANGUAGE given first (e.g. --lang ru)
-#   ./dev.sh test [ARGS]     build and run the whole test suite (ARGS go to ctest)
+#   ./dev.sh test [ARGS]     build and run the whole test suite (ARGS go to ctest);
+#                            fetches slapd and sssd into $BUILD_DIR/directory-root
+#                            for the tests over a real directory, unpacked,
+#                            never installed
 #   ./dev.sh test --sanitize [ARGS]
 #                            the same with AddressSanitizer and UndefinedBehavior-
 #                            Sanitizer, in $BUILD_DIR-sanitize (a Debug build
@@ -25,7 +28,8 @@
 #                            memcheck, in $BUILD_DIR (installs valgrind)
 #   ./dev.sh bench [ARGS]    build and run the benchmarks, print their table
 #                            (ARGS go to Google Benchmark, e.g. --benchmark_filter=crop);
-#                            fetches nscd into $BUILD_DIR/nscd for its rows
+#                            fetches nscd into $BUILD_DIR/nscd for its rows, and
+#                            slapd and sssd as ./dev.sh test does
 #   ./dev.sh build           configure and build only
 #   ./dev.sh abi-baseline    build, and write the ABI baseline of this release
 #                            from it (autotests/crosscutting/abidiff/), at a
@@ -84,6 +88,7 @@ packages=(
     libpam0g-dev
     libbenchmark-dev
     locales
+    iproute2
     mount
     ninja-build
     openssl
@@ -310,8 +315,60 @@ run_tests() {
             ;;
     esac
     build
+    fetch_directory || exit 1
     cd "$build_dir"
     KELMO_MEMCHECK=$memcheck ctest --output-on-failure --parallel "$(nproc)" "$@"
+}
+
+# The directory of the tests and benchmarks over a real directory
+# (autotests/support/ldapdirectory): slapd, its tools and sssd with its NSS
+# module, unpacked into the build directory, never installed. Installing
+# them would change this machine: libnss-sss adds "sss" to
+# /etc/nsswitch.conf, slapd makes and starts a database, sssd starts a
+# daemon. apt computes what they need beyond what is installed here, which
+# is all that the tree has to hold: the namespace lays it over /usr, where
+# the machine's own libraries stay visible beneath it.
+readonly directory_packages=(slapd ldap-utils sssd-common sssd-ldap libnss-sss)
+
+fetch_directory() {
+    local root=$build_dir/directory-root
+    local stamp=$root/.packages
+    if [ -f "$stamp" ] && [ -x "$root/usr/sbin/slapd" ] && [ -x "$root/usr/sbin/sssd" ]; then
+        return 0
+    fi
+    local download
+    download=$(mktemp -d)
+    mkdir -p "$download/partial"
+    local -a apt_options=(-q -o "Dir::Cache::archives=$download" -o Debug::NoLocking=1)
+    # apt's download user could not write into a directory of ours.
+    [ "$(id -u)" -ne 0 ] || apt_options+=(-o APT::Sandbox::User=root)
+    say "fetching ${directory_packages[*]} and what they need into $root (unpacked, not installed)"
+    # The named packages themselves even where one is installed here, so
+    # that the tree always has the programs; their dependencies only where
+    # they are missing.
+    fetch_directory_packages() {
+        apt-get "${apt_options[@]}" install -y --download-only --no-install-recommends             "${directory_packages[@]}" >&2 &&
+            (cd "$download" && apt-get "${apt_options[@]}" download "${directory_packages[@]}" >&2)
+    }
+    if ! fetch_directory_packages; then
+        say "retrying after apt-get update"
+        as_root apt-get update -q
+        fetch_directory_packages || { rm -rf -- "$download"; say "could not fetch the directory's packages"; return 1; }
+    fi
+    rm -rf -- "$root"
+    mkdir -p "$root"
+    local package
+    for package in "$download"/*.deb; do
+        dpkg-deb -x "$package" "$root" || { rm -rf -- "$download"; return 1; }
+        basename -- "$package" >> "$stamp.part"
+    done
+    rm -rf -- "$download"
+    # Debian 12's packages still put libraries, libnss_sss.so.2 among them,
+    # under /lib, which is a link to /usr/lib on the machines they run on.
+    if [ -d "$root/lib" ] && [ ! -L "$root/lib" ]; then
+        cp -a "$root/lib/." "$root/usr/lib/" && rm -rf -- "$root/lib" || return 1
+    fi
+    mv "$stamp.part" "$stamp"
 }
 
 # glibc's name service cache daemon for the benchmarks, which run their own
@@ -366,6 +423,7 @@ bench() {
     build >&2
     local nscd
     nscd=$(fetch_nscd)
+    fetch_directory >&2 || exit 1
     if [ ! -x "$build_dir/bin/kelmo-benchmarks" ]; then
         say "no kelmo-benchmarks in $build_dir: was Google Benchmark found?"
         exit 1

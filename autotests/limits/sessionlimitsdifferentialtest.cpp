@@ -6,6 +6,7 @@
 #include <KelmoUsersQt/sessionlimits.h>
 #include <KelmoUsersQt/userinfo.h>
 
+#include "directoryfixture.h"
 #include "systemfixture.h"
 #include "testdata.h"
 
@@ -157,6 +158,39 @@ Setup conf(const QByteArray &limitsConf)
     setup.limitsConf = limitsConf;
     return setup;
 }
+
+#ifdef KELMO_DIFFERENTIAL_OVER_DIRECTORY
+// The same comparison beside a real directory (sssd after the files): the
+// module and SessionLimits both learn the groups of an account through
+// the name service. duser7 is in dgroup3 ... dgroup7, dbig, dusers (its
+// primary group), and in the local g1.
+const char groupFile[] = "limits/differential/directory-group";
+
+void addDirectoryRows()
+{
+    const QString user = DirectoryFixture::user(7);
+    QTest::addRow("a directory group of a directory account") << conf("@dgroup5 - nofile 501\n").as(user);
+    QTest::addRow("a directory group the account is not in") << conf("@dgroup1 - nofile 501\n").as(user);
+    QTest::addRow("the later of two directory groups") << conf("@dgroup7 - nofile 507\n@dgroup3 - nofile 503\n").as(user);
+    QTest::addRow("the directory account's primary group") << conf("@dusers - nproc 77\n").as(user);
+    QTest::addRow("a large directory group") << conf("@dbig soft nofile 1500\n").as(user);
+    QTest::addRow("local groups listing a directory account") << conf("@g1 - nofile 301\n@dev - nofile 302\n").as(user);
+    QTest::addRow("a local and a directory group") << conf("@g1 - core 11\n@dgroup4 - core 12\n").as(user);
+    QTest::addRow("the exact GID form of a directory group") << conf("@:200005 - nofile 55\n").as(user);
+    QTest::addRow("a GID range over the directory primary GID") << conf("@200000:200001 - nofile 66\n").as(user);
+    QTest::addRow("a UID range of directory accounts") << conf("@dgroup5 - nofile 78\n100001:100010 - nofile 77\n").as(user);
+    QTest::addRow("the account's own line over its directory groups") << conf("@dgroup5 - nofile 10\nduser7 - nofile 20\n").as(user);
+    QTest::addRow("a directory group's stop line") << conf("* - nofile 100\n@dgroup6 -\n* - nproc 50\n").as(user);
+    QTest::addRow("%%group maxlogins of a directory group") << conf("%dgroup5 - maxlogins 0\n").as(user);
+    QTest::addRow("a local account in a directory group") << conf("@dmixed - nofile 42\n@dgroup1 - nproc 42\n").as(QStringLiteral("alice"));
+    QTest::addRow("a local account whose primary group is in the directory")
+        << conf("@dmixed - nofile 43\n")
+               .as(QStringLiteral("erin"))
+               .accounts(testData(QStringLiteral("limits/differential/passwd")) + "erin:x:1004:210001:Erin:/home/erin:/bin/sh\n");
+}
+#else
+const char groupFile[] = "limits/differential/group";
+#endif
 
 // The module's complaint for each reason to pass over a line, as it logs
 // it with "debug" (the "%" domain of a line for another item only then).
@@ -491,7 +525,11 @@ private:
 
 void SessionLimitsDifferentialTest::initTestCase()
 {
+#ifdef KELMO_DIFFERENTIAL_OVER_DIRECTORY
+    KELMO_REQUIRE_DIRECTORY();
+#else
     KELMO_REQUIRE_FIXTURE();
+#endif
     QVERIFY2(QFile::exists(QStringLiteral(KELMO_PAMLIMITSPROBE)), KELMO_PAMLIMITSPROBE);
     m_root = QStringLiteral("/tmp/kelmo-sessionlimits-%1").arg(QCoreApplication::applicationPid());
     QDir(m_root).removeRecursively();
@@ -534,7 +572,7 @@ QString SessionLimitsDifferentialTest::expand(const QByteArray &text) const
 bool SessionLimitsDifferentialTest::applySetup(const Setup &setup)
 {
     const QByteArray passwd = setup.passwd.isEmpty() ? testData(QStringLiteral("limits/differential/passwd")) : setup.passwd;
-    if (!SystemFixture::writePasswd(passwd) || !SystemFixture::writeGroup(testData(QStringLiteral("limits/differential/group")))
+    if (!SystemFixture::writePasswd(passwd) || !SystemFixture::writeGroup(testData(QString::fromLatin1(groupFile)))
         || !SystemFixture::writeLimitsConf(expand(setup.limitsConf).toUtf8())) {
         return false;
     }
@@ -681,6 +719,10 @@ void SessionLimitsDifferentialTest::installedRuleSetIsThisPlatformsModule()
 void SessionLimitsDifferentialTest::agreesWithTheModule_data()
 {
     QTest::addColumn<Setup>("setup");
+#ifdef KELMO_DIFFERENTIAL_OVER_DIRECTORY
+    addDirectoryRows();
+    return;
+#endif
 
     // --- how lines of the same and of different kinds combine ----------
     QTest::addRow("no line at all") << conf("");

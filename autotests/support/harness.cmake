@@ -50,9 +50,9 @@ add_custom_target(kelmo_test_locale ALL DEPENDS "${KELMO_LOCALE_DIR}/en_US.UTF-8
 set_property(GLOBAL PROPERTY KELMO_LOCALE_DIR "${KELMO_LOCALE_DIR}")
 
 # kelmo_add_tests(<source>.cpp... LINK_LIBRARIES <library>...
-#                 [FIXTURE] [HEADLESS] [LANGUAGE <language>])
+#                 [FIXTURE] [DIRECTORY] [HEADLESS] [LANGUAGE <language>])
 # kelmo_add_tests(NAME <name> COMMAND <command> [<argument>...]
-#                 [FIXTURE] [HEADLESS] [LANGUAGE <language>])
+#                 [FIXTURE] [DIRECTORY] [HEADLESS] [LANGUAGE <language>])
 #
 # The first form makes a QtTest program and a test of the same name from
 # each <source> (as ecm_add_tests() does); the second registers a command,
@@ -66,6 +66,11 @@ set_property(GLOBAL PROPERTY KELMO_LOCALE_DIR "${KELMO_LOCALE_DIR}")
 #             initTestCase(), so that run by hand outside nsrun it exits
 #             77, never passing untested (kelmo_finish_tests() adds the test
 #             that checks this of every one).
+#   DIRECTORY a FIXTURE test that runs beside a real LDAP directory, slapd
+#             with sssd as the name service client ("nsrun --directory",
+#             support/directoryfixture.h), over the packages that ./dev.sh
+#             unpacks into the build directory. One directory for each test
+#             program: its start is the dearest part of such a test.
 #   HEADLESS  the test needs a GUI application: it runs on Qt's offscreen
 #             platform.
 #   LANGUAGE  the test's texts are in <language> whatever the machine's:
@@ -81,7 +86,13 @@ set_property(GLOBAL PROPERTY KELMO_LOCALE_DIR "${KELMO_LOCALE_DIR}")
 # fails the configuration where a test of the tree was registered some
 # other way.
 function(kelmo_add_tests)
-    cmake_parse_arguments(ARG "FIXTURE;HEADLESS" "NAME;LANGUAGE" "COMMAND;LINK_LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "FIXTURE;DIRECTORY;HEADLESS" "NAME;LANGUAGE" "COMMAND;LINK_LIBRARIES" ${ARGN})
+    if(ARG_DIRECTORY)
+        set(ARG_FIXTURE TRUE)
+        set(_kelmo_nsrun "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/nsrun" --directory)
+    else()
+        set(_kelmo_nsrun "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/nsrun")
+    endif()
     if(DEFINED ARG_COMMAND)
         _kelmo_add_command_test()
     else()
@@ -97,7 +108,7 @@ macro(_kelmo_add_test_programs)
     ecm_add_tests(${ARG_UNPARSED_ARGUMENTS} LINK_LIBRARIES ${ARG_LINK_LIBRARIES} TARGET_NAMES_VAR _kelmo_names)
     foreach(_kelmo_test IN LISTS _kelmo_names)
         if(ARG_FIXTURE)
-            set_target_properties(${_kelmo_test} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/nsrun")
+            set_target_properties(${_kelmo_test} PROPERTIES CROSSCOMPILING_EMULATOR "${_kelmo_nsrun}")
             target_compile_definitions(${_kelmo_test} PRIVATE KELMO_TEST_IN_FIXTURE)
             set_property(GLOBAL APPEND PROPERTY KELMO_FIXTURE_PROGRAMS ${_kelmo_test})
         endif()
@@ -115,7 +126,7 @@ macro(_kelmo_add_command_test)
         if(TARGET ${_kelmo_program})
             message(FATAL_ERROR "kelmo_add_tests: ${ARG_NAME} runs the target ${_kelmo_program}, which has its own test: register that one with FIXTURE")
         endif()
-        list(PREPEND _kelmo_command "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/nsrun")
+        list(PREPEND _kelmo_command ${_kelmo_nsrun})
     endif()
     add_test(NAME ${ARG_NAME} COMMAND ${_kelmo_command})
     _kelmo_set_up_test(${ARG_NAME})
@@ -124,6 +135,10 @@ endmacro()
 macro(_kelmo_set_up_test test)
     if(ARG_FIXTURE)
         set_tests_properties(${test} PROPERTIES SKIP_RETURN_CODE 77)
+    endif()
+    if(ARG_DIRECTORY)
+        set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "KELMO_DIRECTORY_TREE=${PROJECT_BINARY_DIR}/directory-root")
+        set_property(TEST ${test} APPEND PROPERTY LABELS directory)
     endif()
     if(ARG_HEADLESS)
         set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -442,6 +442,24 @@ QByteArray SystemFixture::defaultContent(File file)
     case LimitsConf:
         return QByteArray();
     case NsswitchConf:
+        // Beside a directory (nsrun --directory), sssd after the files.
+        if (qEnvironmentVariableIsSet("KELMO_DIRECTORY")) {
+            return QByteArrayLiteral(
+                "passwd:         files sss\n"
+                "group:          files sss\n"
+                "shadow:         files\n"
+                "gshadow:        files\n"
+                "\n"
+                "hosts:          files\n"
+                "networks:       files\n"
+                "\n"
+                "protocols:      files\n"
+                "services:       files\n"
+                "ethers:         files\n"
+                "rpc:            files\n"
+                "\n"
+                "netgroup:       files\n");
+        }
         return QByteArrayLiteral(
             "passwd:         files\n"
             "group:          files\n"

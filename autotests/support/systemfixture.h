@@ -34,7 +34,7 @@ public:
         Group, ///< /etc/group
         AdduserConf, ///< /etc/adduser.conf
         LimitsConf, ///< /etc/security/limits.conf
-        NsswitchConf, ///< /etc/nsswitch.conf, which makes glibc ask the files alone
+        NsswitchConf, ///< /etc/nsswitch.conf, which makes glibc ask the files alone (the files, then sssd, beside a directory)
         Shadow, ///< /etc/shadow, which the system's pam_unix reads hashes from
         LoginDefs, ///< /etc/login.defs
     };

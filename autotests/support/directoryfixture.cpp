@@ -1,0 +1,164 @@
+/*
+    SPDX-FileCopyrightText: 2026 Kelmo Users Qt developers
+    SPDX-License-Identifier: LGPL-2.1-or-later
+*/
+
+#include "directoryfixture.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+namespace
+{
+// Keep these in sync with autotests/support/ldapdirectory.
+const unsigned int firstUid = 100000;
+const unsigned int primaryGidNumber = 200000;
+const unsigned int bigGidNumber = 210000;
+const unsigned int mixedGidNumber = 210001;
+const int groupSpan = 5;
+const int bigGroupLimit = 5000;
+
+int sizeFromEnvironment(const char *name, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok ? value : fallback;
+}
+}
+
+bool DirectoryFixture::isRunning()
+{
+    return notRunningReason().isEmpty();
+}
+
+QString DirectoryFixture::notRunningReason()
+{
+    if (!SystemFixture::isActive()) {
+        return SystemFixture::inactiveReason();
+    }
+    if (qEnvironmentVariable("KELMO_DIRECTORY") != QLatin1String("ldap-sssd")) {
+        return QStringLiteral("no directory beside this test: it must run under nsrun --directory (kelmo_add_tests(... DIRECTORY))");
+    }
+    if (!QFileInfo(qEnvironmentVariable("KELMO_DIRECTORY_CONTROL")).isExecutable()) {
+        return QStringLiteral("KELMO_DIRECTORY_CONTROL names no program");
+    }
+    return QString();
+}
+
+int DirectoryFixture::userCount()
+{
+    return sizeFromEnvironment("KELMO_DIRECTORY_USERS", 200);
+}
+
+int DirectoryFixture::groupCount()
+{
+    return sizeFromEnvironment("KELMO_DIRECTORY_GROUPS", 20);
+}
+
+int DirectoryFixture::bigGroupSize()
+{
+    return qMin(userCount(), bigGroupLimit);
+}
+
+QString DirectoryFixture::user(int i)
+{
+    return QStringLiteral("duser%1").arg(i);
+}
+
+unsigned int DirectoryFixture::uid(int i)
+{
+    return firstUid + unsigned(i);
+}
+
+QString DirectoryFixture::group(int j)
+{
+    return QStringLiteral("dgroup%1").arg(j);
+}
+
+unsigned int DirectoryFixture::gid(int j)
+{
+    return primaryGidNumber + unsigned(j);
+}
+
+QString DirectoryFixture::primaryGroup()
+{
+    return QStringLiteral("dusers");
+}
+
+unsigned int DirectoryFixture::primaryGid()
+{
+    return primaryGidNumber;
+}
+
+QString DirectoryFixture::bigGroup()
+{
+    return QStringLiteral("dbig");
+}
+
+unsigned int DirectoryFixture::bigGid()
+{
+    return bigGidNumber;
+}
+
+QString DirectoryFixture::mixedGroup()
+{
+    return QStringLiteral("dmixed");
+}
+
+unsigned int DirectoryFixture::mixedGid()
+{
+    return mixedGidNumber;
+}
+
+QStringList DirectoryFixture::mixedGroupMembers()
+{
+    QStringList members{QStringLiteral("alice"), QStringLiteral("bob")};
+    for (int i = 1; i <= 3 && i <= userCount(); ++i) {
+        members.append(user(i));
+    }
+    return members;
+}
+
+QStringList DirectoryFixture::groupsOf(int i)
+{
+    QStringList groups;
+    for (int j = qMax(1, i - groupSpan + 1); j <= i && j <= groupCount(); ++j) {
+        groups.append(group(j));
+    }
+    if (i <= bigGroupSize()) {
+        groups.append(bigGroup());
+    }
+    if (i <= 3) {
+        groups.append(mixedGroup());
+    }
+    return groups;
+}
+
+bool DirectoryFixture::restartSssd(Cache cache)
+{
+    QStringList arguments{QStringLiteral("restart-sssd")};
+    if (cache == ColdCache) {
+        arguments.append(QStringLiteral("--cold"));
+    }
+    QProcess control;
+    control.setProcessChannelMode(QProcess::ForwardedChannels);
+    control.start(qEnvironmentVariable("KELMO_DIRECTORY_CONTROL"), arguments);
+    if (!control.waitForFinished(120000) || control.exitStatus() != QProcess::NormalExit || control.exitCode() != 0) {
+        qWarning("DirectoryFixture: sssd did not start again (%s)", qPrintable(control.errorString()));
+        return false;
+    }
+    return true;
+}
+
+QStringList DirectoryFixture::command(const QString &program, const QStringList &arguments, bool *ok)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, arguments);
+    const bool finished = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit;
+    const int status = process.exitCode();
+    if (ok) {
+        *ok = finished && (status == 0 || status == 2);
+    }
+    return QString::fromLatin1(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}

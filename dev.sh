@@ -430,13 +430,16 @@ bench() {
     fi
     say "benchmarks over generated accounts; this takes a few minutes"
     # Inside the harness's namespace, over generated fixture files; with the
-    # build's own libgost.so.2 for the GOST hashes, and a /run/nscd of the
-    # namespace's own for the benchmarks' nscd.
+    # build's own libgost.so.2 for the GOST hashes, a /run/nscd of the
+    # namespace's own for the benchmarks' nscd, and a directory of 50,000
+    # accounts and 5,000 groups beside it, which only the directory rows ask.
     give_runtime_directory
     without_noise env LD_LIBRARY_PATH="$build_dir/gost/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
         QT_QPA_PLATFORM=offscreen \
         KELMO_BENCH_NSCD="$nscd" \
-        "$here/autotests/support/nsrun" --private-nscd "$build_dir/bin/kelmo-benchmarks" "$@"
+        KELMO_DIRECTORY_TREE="$build_dir/directory-root" \
+        KELMO_DIRECTORY_USERS=50000 KELMO_DIRECTORY_GROUPS=5000 \
+        "$here/autotests/support/nsrun" --private-nscd --directory "$build_dir/bin/kelmo-benchmarks" "$@"
 }
 
 # ./dev.sh fuzz [SECONDS]

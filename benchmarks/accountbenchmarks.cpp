@@ -341,6 +341,11 @@ const std::vector<LoadingCase> &loadingCases()
     return cases;
 }
 
+void readLikeTheFloor()
+{
+    ::readLikeTheFloor();
+}
+
 const std::vector<int> &filterRowCounts()
 {
     static const std::vector<int> counts = {1000, 10000};

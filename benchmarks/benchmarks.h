@@ -32,6 +32,13 @@ struct LoadingCase {
 /// The databases of the loading benchmarks, smallest first.
 const std::vector<LoadingCase> &loadingCases();
 
+/**
+ * The floor of the loading figures: every line of /etc/passwd and
+ * /etc/group once, and one getgrouplist() for each account, through
+ * whatever name services nsswitch.conf names.
+ */
+void readLikeTheFloor();
+
 /// The number of rows of the filter benchmarks' two models.
 const std::vector<int> &filterRowCounts();
 
@@ -86,6 +93,8 @@ int runDialogSession();
 void registerAccountBenchmarks();
 /// The select dialog for a group, over the files and with a private nscd.
 void registerDialogBenchmarks();
+/// Loading the lists and a member dialog beside a real directory.
+void registerDirectoryBenchmarks();
 /// The crop widget of the icon dialog.
 void registerIconBenchmarks();
 /// Password hashing and the limits lookup.

@@ -377,6 +377,50 @@ void addDialogRows(Table &table, const TimingTable &timings)
     }
 }
 
+// Beside a real directory (slapd, sssd): loading the lists of 1,000 local
+// accounts against the floor in the same configuration, and the member
+// dialog of the directory group of 5,000 members against the dialog of a
+// local group of as many members over as many rows.
+void addDirectoryRows(Table &table, const TimingTable &timings)
+{
+    const std::pair<const char *, const char *> configurations[] = {
+        {"sssd-cold", "sssd, cold cache"},
+        {"sssd-warm", "sssd, warm cache"},
+        {"nscd", "nscd in front of sssd"},
+    };
+    for (const auto &[label, description] : configurations) {
+        const std::string suffix = std::string("/") + label;
+        const QString where = QString::fromUtf8(description);
+        addPairRow(table,
+                   timings,
+                   QStringLiteral("UserListModel load, 1000 local accounts, directory of 50000 (%1)").arg(where),
+                   "directory/users" + suffix,
+                   "directory/floor" + suffix,
+                   QStringLiteral("model:"),
+                   QStringLiteral("floor:"),
+                   1,
+                   1.2);
+        addPairRow(table,
+                   timings,
+                   QStringLiteral("GroupListModel load, 1000 local accounts, directory of 50000 (%1)").arg(where),
+                   "directory/groups" + suffix,
+                   "directory/floor" + suffix,
+                   QStringLiteral("model:"),
+                   QStringLiteral("floor:"),
+                   1,
+                   1.2);
+        addPairRow(table,
+                   timings,
+                   QStringLiteral("UserSelectDialog for the directory group of 5000 members (%1)").arg(where),
+                   "directory/dialog" + suffix,
+                   "directory/dialog-local" + suffix,
+                   QStringLiteral("directory group:"),
+                   QStringLiteral("local group of 5000:"),
+                   1,
+                   std::string(label) == "sssd-warm" ? std::optional<double>(1.5) : std::nullopt);
+    }
+}
+
 void printTable(const TimingTable &timings, const std::optional<MemoryFigure> &memory)
 {
     Table table(timings);
@@ -449,6 +493,7 @@ void printTable(const TimingTable &timings, const std::optional<MemoryFigure> &m
                1,
                std::nullopt);
     addDialogRows(table, timings);
+    addDirectoryRows(table, timings);
 
     std::printf("kelmo-benchmarks on %d cores, %s\n\n", QThread::idealThreadCount(), qPrintable(cpuModel()));
     table.print();
@@ -490,6 +535,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "kelmo-benchmarks: %s\n", qPrintable(SystemFixture::inactiveReason()));
         return 77;
     }
+    // Beside a directory, only its own rows ask it (DirectoryFixture::
+    // askDirectory()): every other figure is of the files alone.
+    qunsetenv("KELMO_DIRECTORY");
+    if (!SystemFixture::reset()) {
+        return 1;
+    }
     if (argc > 1 && std::strcmp(argv[1], memoryOption) == 0) {
         return measureMemory();
     }
@@ -510,6 +561,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argumentCount, arguments.data());
     Benchmarks::registerAccountBenchmarks();
     Benchmarks::registerDialogBenchmarks();
+    Benchmarks::registerDirectoryBenchmarks();
     Benchmarks::registerIconBenchmarks();
     Benchmarks::registerUtilityBenchmarks();
 

@@ -5,8 +5,12 @@
 
 #include "directoryfixture.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -36,11 +40,10 @@ QString DirectoryFixture::notRunningReason()
     if (!SystemFixture::isActive()) {
         return SystemFixture::inactiveReason();
     }
-    if (qEnvironmentVariable("KELMO_DIRECTORY") != QLatin1String("ldap-sssd")) {
+    // KELMO_DIRECTORY alone may be taken away by a program that chooses its
+    // name services itself (askDirectory()).
+    if (qEnvironmentVariableIsEmpty("KELMO_DIRECTORY_STATE") || !QFileInfo(qEnvironmentVariable("KELMO_DIRECTORY_CONTROL")).isExecutable()) {
         return QStringLiteral("no directory beside this test: it must run under nsrun --directory (kelmo_add_tests(... DIRECTORY))");
-    }
-    if (!QFileInfo(qEnvironmentVariable("KELMO_DIRECTORY_CONTROL")).isExecutable()) {
-        return QStringLiteral("KELMO_DIRECTORY_CONTROL names no program");
     }
     return QString();
 }
@@ -161,4 +164,21 @@ QStringList DirectoryFixture::command(const QString &program, const QStringList 
         *ok = finished && (status == 0 || status == 2);
     }
     return QString::fromLatin1(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool DirectoryFixture::askDirectory(bool on)
+{
+    QByteArray content = SystemFixture::defaultContent(SystemFixture::NsswitchConf);
+    content.replace("passwd:         files sss\n", "passwd:         files\n").replace("group:          files sss\n", "group:          files\n");
+    if (on) {
+        content.replace("passwd:         files\n", "passwd:         files sss\n").replace("group:          files\n", "group:          files sss\n");
+    }
+    if (!SystemFixture::write(SystemFixture::NsswitchConf, content)) {
+        return false;
+    }
+    // glibc compares the times and size; two writes of one size within a
+    // tick of the clock would look the same to it.
+    static time_t distinctTime = 1000000000;
+    const timespec times[2] = {{++distinctTime, 0}, {distinctTime, 0}};
+    return utimensat(AT_FDCWD, QFile::encodeName(SystemFixture::path(SystemFixture::NsswitchConf)).constData(), times, 0) == 0;
 }

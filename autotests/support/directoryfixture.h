@@ -75,6 +75,15 @@ public:
     static bool restartSssd(Cache cache);
 
     /**
+     * Writes the fixture's nsswitch.conf so that glibc asks sssd after the
+     * files (@p on) or the files alone, with a modification time of its
+     * own, by which glibc sees the change at its next lookup. For a
+     * program, such as the benchmarks, that runs some of its parts beside
+     * the directory and some without it.
+     */
+    static bool askDirectory(bool on);
+
+    /**
      * The output of getent(1) or id(1) run with @p arguments in this
      * namespace, as glibc answers any other program here, split into
      * lines; @p ok is false when it could not run or exited with another

@@ -87,10 +87,10 @@ bool installLocalBigGroup()
     const AccountGenerator site = localSite();
     const int members = DirectoryFixture::bigGroupSize();
     QByteArray passwd = site.passwd();
-    QByteArray group = site.group() + localGroupsWithDirectoryMembers() + localBigGroup + ":x:70000:";
+    QByteArray group = site.group() + localGroupsWithDirectoryMembers() + "lusers:x:70001:\n" + localBigGroup + ":x:70000:";
     for (int i = 1; i <= members; ++i) {
         const QByteArray name = "luser" + QByteArray::number(i);
-        passwd += name + ":x:" + QByteArray::number(300000 + i) + ":100::/home/" + name + ":/bin/sh\n";
+        passwd += name + ":x:" + QByteArray::number(300000 + i) + ":70001::/home/" + name + ":/bin/sh\n";
         group += (i > 1 ? "," : "") + name;
     }
     return Benchmarks::install(passwd, group + '\n');

@@ -12,7 +12,7 @@
 // a private nscd in front of the warm sssd.
 
 #include "benchmarks.h"
-#include "directoryfixture.h"
+#include "ldapdirectory.h"
 #include "privatenscd.h"
 
 #include <KelmoUsersQt/groupinfo.h>
@@ -60,7 +60,7 @@ QByteArray localGroupsWithDirectoryMembers()
     for (int j = 0; j < 10; ++j) {
         lines += "withdirectory" + QByteArray::number(j) + ":x:" + QByteArray::number(60000 + j) + ':';
         for (int i = 1; i <= 10; ++i) {
-            lines += (i > 1 ? "," : "") + DirectoryFixture::user(j * 10 + i).toLatin1();
+            lines += (i > 1 ? "," : "") + LdapDirectory::user(j * 10 + i).toLatin1();
         }
         lines += '\n';
     }
@@ -85,7 +85,7 @@ bool installLocalSite()
 bool installLocalBigGroup()
 {
     const AccountGenerator site = localSite();
-    const int members = DirectoryFixture::bigGroupSize();
+    const int members = LdapDirectory::bigGroupSize();
     QByteArray passwd = site.passwd();
     QByteArray group = site.group() + localGroupsWithDirectoryMembers() + "lusers:x:70001:\n" + localBigGroup + ":x:70000:";
     for (int i = 1; i <= members; ++i) {
@@ -105,11 +105,11 @@ public:
         : m_state(state)
         , m_configuration(configuration)
     {
-        if (!DirectoryFixture::isRunning()) {
-            fail(DirectoryFixture::notRunningReason());
+        if (!LdapDirectory::isRunning()) {
+            fail(LdapDirectory::notRunningReason());
             return;
         }
-        if (!DirectoryFixture::askDirectory(true)) {
+        if (!LdapDirectory::askDirectory(true)) {
             fail(QStringLiteral("cannot write nsswitch.conf"));
             return;
         }
@@ -124,7 +124,7 @@ public:
     ~DirectorySetting()
     {
         m_nscd.reset();
-        DirectoryFixture::askDirectory(false);
+        LdapDirectory::askDirectory(false);
     }
 
     bool ok() const
@@ -137,7 +137,7 @@ public:
     bool prepare(const std::function<void()> &work)
     {
         if (m_configuration == Configuration::SssdCold) {
-            return DirectoryFixture::restartSssd(DirectoryFixture::ColdCache) || fail(QStringLiteral("sssd did not start again"));
+            return LdapDirectory::restartSssd(LdapDirectory::ColdCache) || fail(QStringLiteral("sssd did not start again"));
         }
         if (!m_warmed) {
             work();
@@ -248,7 +248,7 @@ void registerDirectoryBenchmarks()
         {"users", local, &loadUsers},
         {"groups", local, &loadGroups},
         {"dialog", local, [] {
-             openDialog(DirectoryFixture::bigGroup());
+             openDialog(LdapDirectory::bigGroup());
          }},
         {"dialog-local", localBig, [] {
              openDialog(QString::fromLatin1(localBigGroup));

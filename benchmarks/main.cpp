@@ -535,7 +535,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "kelmo-benchmarks: %s\n", qPrintable(SystemFixture::inactiveReason()));
         return 77;
     }
-    // Beside a directory, only its own rows ask it (DirectoryFixture::
+    // Beside a directory, only its own rows ask it (LdapDirectory::
     // askDirectory()): every other figure is of the files alone.
     qunsetenv("KELMO_DIRECTORY");
     if (!SystemFixture::reset()) {

@@ -6,7 +6,7 @@
 #include <KelmoUsersQt/sessionlimits.h>
 #include <KelmoUsersQt/userinfo.h>
 
-#include "directoryfixture.h"
+#include "ldapdirectory.h"
 #include "systemfixture.h"
 #include "testdata.h"
 
@@ -168,7 +168,7 @@ const char groupFile[] = "limits/differential/directory-group";
 
 void addDirectoryRows()
 {
-    const QString user = DirectoryFixture::user(7);
+    const QString user = LdapDirectory::user(7);
     QTest::addRow("a directory group of a directory account") << conf("@dgroup5 - nofile 501\n").as(user);
     QTest::addRow("a directory group the account is not in") << conf("@dgroup1 - nofile 501\n").as(user);
     QTest::addRow("the later of two directory groups") << conf("@dgroup7 - nofile 507\n@dgroup3 - nofile 503\n").as(user);
@@ -526,7 +526,7 @@ private:
 void SessionLimitsDifferentialTest::initTestCase()
 {
 #ifdef KELMO_DIFFERENTIAL_OVER_DIRECTORY
-    KELMO_REQUIRE_DIRECTORY();
+    KELMO_REQUIRE_LDAP_DIRECTORY();
 #else
     KELMO_REQUIRE_FIXTURE();
 #endif

@@ -6,7 +6,7 @@
 #include <KelmoUsersQt/groupinfo.h>
 #include <KelmoUsersQt/userinfo.h>
 
-#include "directoryfixture.h"
+#include "ldapdirectory.h"
 #include "recordtesthelpers.h"
 #include "systemfixture.h"
 
@@ -46,7 +46,7 @@ QStringList sorted(QStringList names)
 QStringList getentFields(const QString &database, const QString &key)
 {
     bool ok = false;
-    const QStringList lines = DirectoryFixture::command(QStringLiteral("getent"), {database, key}, &ok);
+    const QStringList lines = LdapDirectory::command(QStringLiteral("getent"), {database, key}, &ok);
     if (!ok) {
         qWarning("getent %s %s did not run", qPrintable(database), qPrintable(key));
         return QStringList();
@@ -58,7 +58,7 @@ QStringList getentFields(const QString &database, const QString &key)
 QStringList idGroupNames(const QString &name)
 {
     bool ok = false;
-    const QStringList lines = DirectoryFixture::command(QStringLiteral("id"), {QStringLiteral("-Gn"), QStringLiteral("--"), name}, &ok);
+    const QStringList lines = LdapDirectory::command(QStringLiteral("id"), {QStringLiteral("-Gn"), QStringLiteral("--"), name}, &ok);
     return ok && !lines.isEmpty() ? lines.constFirst().split(QLatin1Char(' '), Qt::SkipEmptyParts) : QStringList();
 }
 
@@ -129,7 +129,7 @@ private Q_SLOTS:
 
 void DirectoryRecordsTest::initTestCase()
 {
-    KELMO_REQUIRE_DIRECTORY();
+    KELMO_REQUIRE_LDAP_DIRECTORY();
 }
 
 void DirectoryRecordsTest::init()
@@ -151,23 +151,23 @@ void DirectoryRecordsTest::users_data()
     QTest::addColumn<bool>("administrator");
 
     const auto withPrimary = [](QStringList groups) {
-        groups.prepend(DirectoryFixture::primaryGroup());
+        groups.prepend(LdapDirectory::primaryGroup());
         return groups;
     };
-    const int last = DirectoryFixture::userCount();
+    const int last = LdapDirectory::userCount();
     QTest::addRow("directory account in a local group of directory members")
-        << DirectoryFixture::user(1) << withPrimary(DirectoryFixture::groupsOf(1) << QStringLiteral("docker")) << false;
+        << LdapDirectory::user(1) << withPrimary(LdapDirectory::groupsOf(1) << QStringLiteral("docker")) << false;
     QTest::addRow("directory account in the local kelmo-admin")
-        << DirectoryFixture::user(2) << withPrimary(DirectoryFixture::groupsOf(2) << QStringLiteral("docker") << QStringLiteral("kelmo-admin")) << true;
+        << LdapDirectory::user(2) << withPrimary(LdapDirectory::groupsOf(2) << QStringLiteral("docker") << QStringLiteral("kelmo-admin")) << true;
     QTest::addRow("directory account in five directory groups and a local one")
-        << DirectoryFixture::user(7) << withPrimary(DirectoryFixture::groupsOf(7) << QStringLiteral("staff")) << false;
-    QTest::addRow("last directory account") << DirectoryFixture::user(last) << withPrimary(DirectoryFixture::groupsOf(last)) << false;
+        << LdapDirectory::user(7) << withPrimary(LdapDirectory::groupsOf(7) << QStringLiteral("staff")) << false;
+    QTest::addRow("last directory account") << LdapDirectory::user(last) << withPrimary(LdapDirectory::groupsOf(last)) << false;
     // sssd answers initgroups only for the accounts of its own domain:
     // dmixed lists alice, but sssd does not say so of alice (nslcd would).
     QTest::addRow("local account in a directory group")
         << QStringLiteral("alice") << QStringList{QStringLiteral("alice"), QStringLiteral("docker")} << false;
     QTest::addRow("local account whose primary group is a directory group")
-        << QStringLiteral("carol") << QStringList{DirectoryFixture::mixedGroup()} << false;
+        << QStringLiteral("carol") << QStringList{LdapDirectory::mixedGroup()} << false;
 }
 
 void DirectoryRecordsTest::users()
@@ -194,10 +194,10 @@ void DirectoryRecordsTest::users()
 
 void DirectoryRecordsTest::userByUid()
 {
-    const UserInfo user = UserInfo::getUser(DirectoryFixture::uid(7));
-    QCOMPARE(user.name(), DirectoryFixture::user(7));
+    const UserInfo user = UserInfo::getUser(LdapDirectory::uid(7));
+    QCOMPARE(user.name(), LdapDirectory::user(7));
     QCOMPARE(user.gecos(), QStringLiteral("Directory User 7"));
-    QCOMPARE(user.primaryGroup().gid(), DirectoryFixture::primaryGid());
+    QCOMPARE(user.primaryGroup().gid(), LdapDirectory::primaryGid());
     compareWithNameService(user);
 }
 
@@ -207,21 +207,21 @@ void DirectoryRecordsTest::groups_data()
     QTest::addColumn<QStringList>("members");
 
     QStringList big;
-    for (int i = 1; i <= DirectoryFixture::bigGroupSize(); ++i) {
-        big.append(DirectoryFixture::user(i));
+    for (int i = 1; i <= LdapDirectory::bigGroupSize(); ++i) {
+        big.append(LdapDirectory::user(i));
     }
     QTest::addRow("local group with local and directory members")
-        << QStringLiteral("docker") << QStringList{QStringLiteral("alice"), QStringLiteral("bob"), DirectoryFixture::user(1), DirectoryFixture::user(2), DirectoryFixture::user(3)};
-    QTest::addRow("local group of one directory account") << QStringLiteral("kelmo-admin") << QStringList{DirectoryFixture::user(2)};
-    QTest::addRow("directory group of directory accounts") << DirectoryFixture::group(3)
-                                                          << QStringList{DirectoryFixture::user(3), DirectoryFixture::user(4), DirectoryFixture::user(5),
-                                                                         DirectoryFixture::user(6), DirectoryFixture::user(7)};
+        << QStringLiteral("docker") << QStringList{QStringLiteral("alice"), QStringLiteral("bob"), LdapDirectory::user(1), LdapDirectory::user(2), LdapDirectory::user(3)};
+    QTest::addRow("local group of one directory account") << QStringLiteral("kelmo-admin") << QStringList{LdapDirectory::user(2)};
+    QTest::addRow("directory group of directory accounts") << LdapDirectory::group(3)
+                                                          << QStringList{LdapDirectory::user(3), LdapDirectory::user(4), LdapDirectory::user(5),
+                                                                         LdapDirectory::user(6), LdapDirectory::user(7)};
     QTest::addRow("directory group with local members and a local primary member")
-        << DirectoryFixture::mixedGroup() << (DirectoryFixture::mixedGroupMembers() << QStringLiteral("carol"));
-    QTest::addRow("directory group of every directory account") << DirectoryFixture::bigGroup() << big;
+        << LdapDirectory::mixedGroup() << (LdapDirectory::mixedGroupMembers() << QStringLiteral("carol"));
+    QTest::addRow("directory group of every directory account") << LdapDirectory::bigGroup() << big;
     // Its members have it as primary group in the directory, not in
     // /etc/passwd, where the record's primary members come from.
-    QTest::addRow("directory primary group without a member list") << DirectoryFixture::primaryGroup() << QStringList();
+    QTest::addRow("directory primary group without a member list") << LdapDirectory::primaryGroup() << QStringList();
 }
 
 void DirectoryRecordsTest::groups()
@@ -241,9 +241,9 @@ void DirectoryRecordsTest::groups()
 
 void DirectoryRecordsTest::groupByGid()
 {
-    const GroupInfo group = GroupInfo::getGroup(DirectoryFixture::mixedGid());
-    QCOMPARE(group.name(), DirectoryFixture::mixedGroup());
-    QCOMPARE(group, GroupInfo::getGroup(DirectoryFixture::mixedGroup()));
+    const GroupInfo group = GroupInfo::getGroup(LdapDirectory::mixedGid());
+    QCOMPARE(group.name(), LdapDirectory::mixedGroup());
+    QCOMPARE(group, GroupInfo::getGroup(LdapDirectory::mixedGroup()));
     compareWithNameService(group);
 }
 
@@ -275,7 +275,7 @@ void DirectoryRecordsTest::enumerationListsTheFilesAlone()
 void DirectoryRecordsTest::unknownNames()
 {
     QVERIFY(UserInfo::getUser(QStringLiteral("duser0")).isEmpty());
-    QVERIFY(UserInfo::getUser(DirectoryFixture::uid(DirectoryFixture::userCount() + 1)).isEmpty());
+    QVERIFY(UserInfo::getUser(LdapDirectory::uid(LdapDirectory::userCount() + 1)).isEmpty());
     QVERIFY(getentFields(QStringLiteral("passwd"), QStringLiteral("duser0")).isEmpty());
 }
 

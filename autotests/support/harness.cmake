@@ -68,7 +68,7 @@ set_property(GLOBAL PROPERTY KELMO_LOCALE_DIR "${KELMO_LOCALE_DIR}")
 #             that checks this of every one).
 #   DIRECTORY a FIXTURE test that runs beside a real LDAP directory, slapd
 #             with sssd as the name service client ("nsrun --directory",
-#             support/directoryfixture.h), over the packages that ./dev.sh
+#             support/ldapdirectory.h), over the packages that ./dev.sh
 #             unpacks into the build directory. One directory for each test
 #             program: its start is the dearest part of such a test.
 #   HEADLESS  the test needs a GUI application: it runs on Qt's offscreen

@@ -3,8 +3,8 @@
     SPDX-License-Identifier: LGPL-2.1-or-later
 */
 
-#ifndef KELMOUSERSQT_DIRECTORYFIXTURE_H
-#define KELMOUSERSQT_DIRECTORYFIXTURE_H
+#ifndef KELMOUSERSQT_LDAPDIRECTORY_H
+#define KELMOUSERSQT_LDAPDIRECTORY_H
 
 #include "systemfixture.h"
 
@@ -36,7 +36,7 @@
  * A local file that a test writes may name any of these: a local group
  * with directory members is an ordinary line of SystemFixture::writeGroup().
  */
-class DirectoryFixture
+class LdapDirectory
 {
 public:
     /// How sssd starts again in restartSssd().
@@ -45,7 +45,7 @@ public:
         ColdCache, ///< with an empty cache: every answer comes from slapd
     };
 
-    DirectoryFixture() = delete;
+    LdapDirectory() = delete;
 
     /// Whether this process runs beside the directory (nsrun --directory).
     static bool isRunning();
@@ -97,10 +97,10 @@ public:
  * outside nsrun it exits 77 as that does; inside nsrun but without the
  * directory the test fails, since it would check nothing it is meant to.
  */
-#define KELMO_REQUIRE_DIRECTORY()                                                                                                                              \
+#define KELMO_REQUIRE_LDAP_DIRECTORY()                                                                                                                              \
     do {                                                                                                                                                       \
         KELMO_REQUIRE_FIXTURE();                                                                                                                               \
-        QVERIFY2(DirectoryFixture::isRunning(), qPrintable(DirectoryFixture::notRunningReason()));                                                             \
+        QVERIFY2(LdapDirectory::isRunning(), qPrintable(LdapDirectory::notRunningReason()));                                                             \
     } while (false)
 
 #endif

@@ -3,7 +3,7 @@
     SPDX-License-Identifier: LGPL-2.1-or-later
 */
 
-#include "directoryfixture.h"
+#include "ldapdirectory.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,12 +30,12 @@ int sizeFromEnvironment(const char *name, int fallback)
 }
 }
 
-bool DirectoryFixture::isRunning()
+bool LdapDirectory::isRunning()
 {
     return notRunningReason().isEmpty();
 }
 
-QString DirectoryFixture::notRunningReason()
+QString LdapDirectory::notRunningReason()
 {
     if (!SystemFixture::isActive()) {
         return SystemFixture::inactiveReason();
@@ -48,72 +48,72 @@ QString DirectoryFixture::notRunningReason()
     return QString();
 }
 
-int DirectoryFixture::userCount()
+int LdapDirectory::userCount()
 {
     return sizeFromEnvironment("KELMO_DIRECTORY_USERS", 200);
 }
 
-int DirectoryFixture::groupCount()
+int LdapDirectory::groupCount()
 {
     return sizeFromEnvironment("KELMO_DIRECTORY_GROUPS", 20);
 }
 
-int DirectoryFixture::bigGroupSize()
+int LdapDirectory::bigGroupSize()
 {
     return qMin(userCount(), bigGroupLimit);
 }
 
-QString DirectoryFixture::user(int i)
+QString LdapDirectory::user(int i)
 {
     return QStringLiteral("duser%1").arg(i);
 }
 
-unsigned int DirectoryFixture::uid(int i)
+unsigned int LdapDirectory::uid(int i)
 {
     return firstUid + unsigned(i);
 }
 
-QString DirectoryFixture::group(int j)
+QString LdapDirectory::group(int j)
 {
     return QStringLiteral("dgroup%1").arg(j);
 }
 
-unsigned int DirectoryFixture::gid(int j)
+unsigned int LdapDirectory::gid(int j)
 {
     return primaryGidNumber + unsigned(j);
 }
 
-QString DirectoryFixture::primaryGroup()
+QString LdapDirectory::primaryGroup()
 {
     return QStringLiteral("dusers");
 }
 
-unsigned int DirectoryFixture::primaryGid()
+unsigned int LdapDirectory::primaryGid()
 {
     return primaryGidNumber;
 }
 
-QString DirectoryFixture::bigGroup()
+QString LdapDirectory::bigGroup()
 {
     return QStringLiteral("dbig");
 }
 
-unsigned int DirectoryFixture::bigGid()
+unsigned int LdapDirectory::bigGid()
 {
     return bigGidNumber;
 }
 
-QString DirectoryFixture::mixedGroup()
+QString LdapDirectory::mixedGroup()
 {
     return QStringLiteral("dmixed");
 }
 
-unsigned int DirectoryFixture::mixedGid()
+unsigned int LdapDirectory::mixedGid()
 {
     return mixedGidNumber;
 }
 
-QStringList DirectoryFixture::mixedGroupMembers()
+QStringList LdapDirectory::mixedGroupMembers()
 {
     QStringList members{QStringLiteral("alice"), QStringLiteral("bob")};
     for (int i = 1; i <= 3 && i <= userCount(); ++i) {
@@ -122,7 +122,7 @@ QStringList DirectoryFixture::mixedGroupMembers()
     return members;
 }
 
-QStringList DirectoryFixture::groupsOf(int i)
+QStringList LdapDirectory::groupsOf(int i)
 {
     QStringList groups;
     for (int j = qMax(1, i - groupSpan + 1); j <= i && j <= groupCount(); ++j) {
@@ -137,7 +137,7 @@ QStringList DirectoryFixture::groupsOf(int i)
     return groups;
 }
 
-bool DirectoryFixture::restartSssd(Cache cache)
+bool LdapDirectory::restartSssd(Cache cache)
 {
     QStringList arguments{QStringLiteral("restart-sssd")};
     if (cache == ColdCache) {
@@ -147,13 +147,13 @@ bool DirectoryFixture::restartSssd(Cache cache)
     control.setProcessChannelMode(QProcess::ForwardedChannels);
     control.start(qEnvironmentVariable("KELMO_DIRECTORY_CONTROL"), arguments);
     if (!control.waitForFinished(120000) || control.exitStatus() != QProcess::NormalExit || control.exitCode() != 0) {
-        qWarning("DirectoryFixture: sssd did not start again (%s)", qPrintable(control.errorString()));
+        qWarning("LdapDirectory: sssd did not start again (%s)", qPrintable(control.errorString()));
         return false;
     }
     return true;
 }
 
-QStringList DirectoryFixture::command(const QString &program, const QStringList &arguments, bool *ok)
+QStringList LdapDirectory::command(const QString &program, const QStringList &arguments, bool *ok)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -166,7 +166,7 @@ QStringList DirectoryFixture::command(const QString &program, const QStringList 
     return QString::fromLatin1(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-bool DirectoryFixture::askDirectory(bool on)
+bool LdapDirectory::askDirectory(bool on)
 {
     QByteArray content = SystemFixture::defaultContent(SystemFixture::NsswitchConf);
     content.replace("passwd:         files sss\n", "passwd:         files\n").replace("group:          files sss\n", "group:          files\n");

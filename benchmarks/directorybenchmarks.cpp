@@ -264,7 +264,8 @@ void registerDirectoryBenchmarks()
                                              timeInDirectory(state, configuration, install, work);
                                          })
                 ->Iterations(1)
-                ->Repetitions(3)
+                // The cold runs start sssd again before each: fewer of them.
+                ->Repetitions(configuration == Configuration::SssdCold ? 3 : 5)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         }

@@ -391,24 +391,20 @@ void addDirectoryRows(Table &table, const TimingTable &timings)
     for (const auto &[label, description] : configurations) {
         const std::string suffix = std::string("/") + label;
         const QString where = QString::fromUtf8(description);
-        addPairRow(table,
-                   timings,
-                   QStringLiteral("UserListModel load, 1000 local accounts, directory of 50000 (%1)").arg(where),
-                   "directory/users" + suffix,
-                   "directory/floor" + suffix,
-                   QStringLiteral("model:"),
-                   QStringLiteral("floor:"),
-                   1,
-                   1.2);
-        addPairRow(table,
-                   timings,
-                   QStringLiteral("GroupListModel load, 1000 local accounts, directory of 50000 (%1)").arg(where),
-                   "directory/groups" + suffix,
-                   "directory/floor" + suffix,
-                   QStringLiteral("model:"),
-                   QStringLiteral("floor:"),
-                   1,
-                   1.2);
+        const QString figure = QStringLiteral("Loading 1000 local accounts beside a directory of 50000 (%1)").arg(where);
+        const auto floor = timings.seconds("directory/floor" + suffix);
+        const auto users = timings.seconds("directory/users" + suffix);
+        const auto groups = timings.seconds("directory/groups" + suffix);
+        if (!floor || !users || !groups) {
+            table.addMissing(figure, "directory/users" + suffix);
+        } else {
+            const double cost = *users + *groups;
+            table.add(figure,
+                      QStringLiteral("users %1 + groups %2").arg(milliseconds(*users), milliseconds(*groups)),
+                      QStringLiteral("floor %1").arg(milliseconds(*floor)),
+                      cost / *floor,
+                      QStringLiteral("≤ 1.2: %1").arg(verdict(cost / *floor, 1.2)));
+        }
         addPairRow(table,
                    timings,
                    QStringLiteral("UserSelectDialog for the directory group of 5000 members (%1)").arg(where),

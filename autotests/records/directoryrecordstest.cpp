@@ -205,30 +205,41 @@ void DirectoryRecordsTest::groups_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("members");
+    // sssd keeps the member names of a group that are none of its accounts
+    // (alice and bob in dmixed) only until it has been asked for one of
+    // them, found nothing, and dropped the name from its cache, members
+    // lists included: a row that counts on them starts sssd afresh.
+    QTest::addColumn<bool>("freshCache");
 
     QStringList big;
     for (int i = 1; i <= LdapDirectory::bigGroupSize(); ++i) {
         big.append(LdapDirectory::user(i));
     }
     QTest::addRow("local group with local and directory members")
-        << QStringLiteral("docker") << QStringList{QStringLiteral("alice"), QStringLiteral("bob"), LdapDirectory::user(1), LdapDirectory::user(2), LdapDirectory::user(3)};
-    QTest::addRow("local group of one directory account") << QStringLiteral("kelmo-admin") << QStringList{LdapDirectory::user(2)};
+        << QStringLiteral("docker") << QStringList{QStringLiteral("alice"), QStringLiteral("bob"), LdapDirectory::user(1), LdapDirectory::user(2), LdapDirectory::user(3)}
+        << false;
+    QTest::addRow("local group of one directory account") << QStringLiteral("kelmo-admin") << QStringList{LdapDirectory::user(2)} << false;
     QTest::addRow("directory group of directory accounts") << LdapDirectory::group(3)
                                                           << QStringList{LdapDirectory::user(3), LdapDirectory::user(4), LdapDirectory::user(5),
-                                                                         LdapDirectory::user(6), LdapDirectory::user(7)};
+                                                                         LdapDirectory::user(6), LdapDirectory::user(7)}
+                                                          << false;
     QTest::addRow("directory group with local members and a local primary member")
-        << LdapDirectory::mixedGroup() << (LdapDirectory::mixedGroupMembers() << QStringLiteral("carol"));
-    QTest::addRow("directory group of every directory account") << LdapDirectory::bigGroup() << big;
+        << LdapDirectory::mixedGroup() << (LdapDirectory::mixedGroupMembers() << QStringLiteral("carol")) << true;
+    QTest::addRow("directory group of every directory account") << LdapDirectory::bigGroup() << big << false;
     // Its members have it as primary group in the directory, not in
     // /etc/passwd, where the record's primary members come from.
-    QTest::addRow("directory primary group without a member list") << LdapDirectory::primaryGroup() << QStringList();
+    QTest::addRow("directory primary group without a member list") << LdapDirectory::primaryGroup() << QStringList() << false;
 }
 
 void DirectoryRecordsTest::groups()
 {
     QFETCH(QString, name);
     QFETCH(QStringList, members);
+    QFETCH(bool, freshCache);
 
+    if (freshCache) {
+        QVERIFY(LdapDirectory::restartSssd(LdapDirectory::ColdCache));
+    }
     const GroupInfo group = GroupInfo::getGroup(name);
     QCOMPARE(group.name(), name);
     compareWithNameService(group);

@@ -257,6 +257,10 @@ void registerDirectoryBenchmarks()
     for (const ConfigurationCase &configurationCase : configurations) {
         for (const Row &row : rows) {
             const Configuration configuration = configurationCase.configuration;
+            // The cold runs start sssd again before each, and a dialog of
+            // thousands of directory rows takes minutes: fewer of those.
+            const bool dialog = std::string(row.what).rfind("dialog", 0) == 0;
+            const int repetitions = configuration == Configuration::SssdCold ? (dialog ? 1 : 3) : (dialog ? 2 : 5);
             const std::function<bool()> install = row.install;
             const std::function<void()> work = row.work;
             benchmark::RegisterBenchmark(("directory/" + std::string(row.what) + '/' + configurationCase.label).c_str(),
@@ -264,8 +268,7 @@ void registerDirectoryBenchmarks()
                                              timeInDirectory(state, configuration, install, work);
                                          })
                 ->Iterations(1)
-                // The cold runs start sssd again before each: fewer of them.
-                ->Repetitions(configuration == Configuration::SssdCold ? 3 : 5)
+                ->Repetitions(repetitions)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         }

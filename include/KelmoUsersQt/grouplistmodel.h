@@ -112,8 +112,11 @@ public:
      * an ordinary group for Qt::DecorationRole and, while the model is
      * selectable, Qt::Checked or Qt::Unchecked for Qt::CheckStateRole. The
      * other columns give the GID as a number and the translated "Yes" or
-     * "No" of SystemColumn, for Qt::DisplayRole only. An invalid QVariant
-     * for anything else and for an index outside the rows.
+     * "No" of SystemColumn, for Qt::DisplayRole only. Every column of a row
+     * gives LocalRole and, for a group of another source than the local
+     * files, a translated Qt::ToolTipRole saying so; that row's icon bears
+     * the emblem. An invalid QVariant for anything else and for an index
+     * outside the rows.
      */
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     /**

@@ -18,8 +18,10 @@
  * number: a directory account that shadows a local name with another UID
  * does not. Each file is walked once, and again only once its inode, size
  * or times have changed, so that asking about every row of a list costs a
- * stat() each rather than a walk each. The answers are shared by every
- * thread, behind a lock.
+ * stat() each rather than a walk each. The tools that edit the files
+ * replace them (a new inode); a file rewritten in place to the same size
+ * within one tick of the file system's clock looks unchanged. The answers
+ * are shared by every thread, behind a lock.
  */
 namespace LocalFiles
 {

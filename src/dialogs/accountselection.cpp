@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 #include <QTreeView>
 
 namespace AccountSelection
@@ -16,6 +17,10 @@ namespace
 {
 // Item data that is no int, or no item at all, shows every account.
 constexpr int allFilter = 0;
+
+// Long enough to outlast the gap between two keystrokes of a name typed
+// at a steady pace, short enough that the row comes as the typing stops.
+constexpr int typingPauseMilliseconds = 400;
 
 int currentFilterValue(const QComboBox *comboBox)
 {
@@ -51,5 +56,21 @@ void connectForm(QDialog *dialog,
     QObject::connect(form.filterLineEdit, &QLineEdit::textChanged, proxy, &QSortFilterProxyModel::setFilterFixedString);
 
     form.treeView->resizeColumnToContents(0);
+}
+
+void lookUpTypedNames(QDialog *dialog, QLineEdit *filterLineEdit, const std::function<void(const QString &)> &lookUp)
+{
+    auto *pause = new QTimer(dialog);
+    pause->setSingleShot(true);
+    pause->setInterval(typingPauseMilliseconds);
+    QObject::connect(filterLineEdit, &QLineEdit::textChanged, pause, [pause] {
+        pause->start();
+    });
+    QObject::connect(pause, &QTimer::timeout, dialog, [filterLineEdit, lookUp] {
+        const QString name = filterLineEdit->text();
+        if (!name.isEmpty()) {
+            lookUp(name);
+        }
+    });
 }
 }

@@ -38,6 +38,9 @@ GroupSelectDialog::GroupSelectDialog(const QString &primaryGroupName, const QStr
                                   [this](int filter) {
                                       m_model->setFilter(GroupListModel::Filter(filter));
                                   });
+    AccountSelection::lookUpTypedNames(this, ui->filterLineEdit, [this](const QString &name) {
+        m_model->findOrAddGroup(name);
+    });
 }
 
 GroupSelectDialog::GroupSelectDialog(QWidget *parent)

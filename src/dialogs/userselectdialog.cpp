@@ -39,6 +39,9 @@ UserSelectDialog::UserSelectDialog(const GroupInfo &group, const QStringList &se
                                   [this](int filter) {
                                       m_model->setFilter(UserListModel::Filter(filter));
                                   });
+    AccountSelection::lookUpTypedNames(this, ui->filterLineEdit, [this](const QString &name) {
+        m_model->findOrAddUser(name);
+    });
 }
 
 UserSelectDialog::UserSelectDialog(QWidget *parent)

@@ -12,10 +12,68 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace
 {
 const char passwdPath[] = "/etc/passwd";
 const char groupPath[] = "/etc/group";
+
+// Lists up to this long are searched name by name; longer ones are left to
+// QStringList::removeDuplicates(), whose hashing pays for itself there.
+constexpr qsizetype shortList = 32;
+
+bool hasDuplicates(const QStringList &names)
+{
+    for (auto name = names.cbegin(); name != names.cend(); ++name) {
+        if (std::find(names.cbegin(), name, *name) != name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Appends those of @p names that @p members does not hold yet.
+void appendNew(QStringList &members, const QStringList &names)
+{
+    for (const QString &name : names) {
+        if (!members.contains(name)) {
+            members.append(name);
+        }
+    }
+}
+
+// Appends @p primaryMembers to @p members, then keeps each name at its first
+// position only. Most groups list a few names or none and add one primary
+// member or none: those are merged without a hash of their names, and a
+// list of primary members alone is shared, not copied.
+void addMembers(QStringList &members, const QStringList &primaryMembers)
+{
+    if (members.size() + primaryMembers.size() > shortList) {
+        members += primaryMembers;
+        members.removeDuplicates();
+        return;
+    }
+    if (members.isEmpty() && !hasDuplicates(primaryMembers)) {
+        members = primaryMembers;
+        return;
+    }
+    if (hasDuplicates(members)) {
+        QStringList unique;
+        unique.reserve(members.size() + primaryMembers.size());
+        appendNew(unique, members);
+        members.swap(unique);
+    }
+    members.reserve(members.size() + primaryMembers.size());
+    appendNew(members, primaryMembers);
+}
+
+const QStringList &primaryMembersOf(unsigned int gid, const QHash<unsigned int, QStringList> &primaryGroups)
+{
+    static const QStringList none;
+    const auto found = primaryGroups.constFind(gid);
+    return found == primaryGroups.cend() ? none : *found;
+}
 
 void warnNoGroupNamed(const QString &name)
 {
@@ -105,7 +163,12 @@ GroupInfo GroupInfo::getGroup(group *entry)
     record.m_name = QString::fromLatin1(entry->gr_name);
     record.m_gid = entry->gr_gid;
     if (entry->gr_mem) {
-        for (char **member = entry->gr_mem; *member; ++member) {
+        char **end = entry->gr_mem;
+        while (*end) {
+            ++end;
+        }
+        record.m_users.reserve(int(end - entry->gr_mem));
+        for (char **member = entry->gr_mem; member != end; ++member) {
             record.m_users.append(QString::fromLatin1(*member));
         }
     }
@@ -114,8 +177,7 @@ GroupInfo GroupInfo::getGroup(group *entry)
 
 void GroupInfo::addPrimaryMembers(const QHash<unsigned int, QStringList> &primaryGroups)
 {
-    m_users += primaryGroups.value(m_gid);
-    m_users.removeDuplicates();
+    addMembers(m_users, primaryMembersOf(m_gid, primaryGroups));
 }
 
 GroupInfo GroupInfo::getGroup(const QString &name)
@@ -170,7 +232,20 @@ QList<GroupInfo> GroupInfo::getGroups()
     }
     const QHash<unsigned int, QStringList> primaryGroups = getPrimaryGroups();
     while (group *entry = file.next()) {
-        GroupInfo record = getGroup(entry);
+        GroupInfo record;
+        record.m_name = QString::fromLatin1(entry->gr_name);
+        record.m_gid = entry->gr_gid;
+        if (entry->gr_mem && *entry->gr_mem) {
+            const QStringList &primaryMembers = primaryMembersOf(entry->gr_gid, primaryGroups);
+            char **end = entry->gr_mem;
+            while (*end) {
+                ++end;
+            }
+            record.m_users.reserve(int(end - entry->gr_mem) + primaryMembers.size());
+            for (char **member = entry->gr_mem; member != end; ++member) {
+                record.m_users.append(QString::fromLatin1(*member));
+            }
+        }
         record.addPrimaryMembers(primaryGroups);
         groups.append(record);
     }

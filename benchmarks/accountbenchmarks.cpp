@@ -358,11 +358,15 @@ const std::vector<LoadingCase> &groupLoadingCases()
 {
     // As many accounts as groups, each account an explicit member of three
     // and the primary member of one: a group lists three names and gets one
-    // more from "/etc/passwd".
+    // more from "/etc/passwd". Then adduser's layout: an own group for each
+    // account, which lists nobody, and a team for every ninth account.
     static const std::vector<LoadingCase> cases = {
         {"1000", 1000, 1000, 3, AccountGenerator::SpreadPrimaryGroups},
         {"10000", 10000, 10000, 3, AccountGenerator::SpreadPrimaryGroups},
         {"20000", 20000, 20000, 3, AccountGenerator::SpreadPrimaryGroups},
+        {"1000-own", 900, 100, 3, AccountGenerator::OwnPrimaryGroups},
+        {"10000-own", 9000, 1000, 3, AccountGenerator::OwnPrimaryGroups},
+        {"20000-own", 18000, 2000, 3, AccountGenerator::OwnPrimaryGroups},
     };
     return cases;
 }

@@ -272,9 +272,15 @@ void addLoadingRows(Table &table, const TimingTable &timings)
 void addGroupLoadingRows(Table &table, const TimingTable &timings)
 {
     for (const Benchmarks::LoadingCase &loadingCase : Benchmarks::groupLoadingCases()) {
+        const bool own = loadingCase.primaryGroups == AccountGenerator::OwnPrimaryGroups;
+        const int groups = loadingCase.groups + (own ? loadingCase.accounts : 0);
         addPairRow(table,
                    timings,
-                   QStringLiteral("GroupListModel, %1 groups, %2 accounts, k = %3").arg(loadingCase.groups).arg(loadingCase.accounts).arg(loadingCase.memberships),
+                   QStringLiteral("GroupListModel, %1 groups, %2 accounts, k = %3%4")
+                       .arg(groups)
+                       .arg(loadingCase.accounts)
+                       .arg(loadingCase.memberships)
+                       .arg(own ? QStringLiteral(", an own primary group each") : QString()),
                    "groups/model/" + loadingCase.label,
                    "groups/floor/" + loadingCase.label,
                    QStringLiteral("model:"),

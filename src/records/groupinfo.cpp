@@ -10,6 +10,8 @@
 #include "groupfileindex.h"
 #include "lookupsnapshot.h"
 
+#include <QStringView>
+#include <QVarLengthArray>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -19,53 +21,47 @@ namespace
 const char passwdPath[] = "/etc/passwd";
 const char groupPath[] = "/etc/group";
 
-// Lists up to this long are searched name by name; longer ones are left to
+// Lists up to this long are checked for a name given twice by sorting views
+// of their names on the stack; longer ones are left to
 // QStringList::removeDuplicates(), whose hashing pays for itself there.
-constexpr qsizetype shortList = 32;
+constexpr qsizetype shortList = 64;
 
-bool hasDuplicates(const QStringList &names)
+// Whether a name is in @p first and @p second together more than once; both
+// together hold at most shortList names.
+bool hasDuplicates(const QStringList &first, const QStringList &second = {})
 {
-    for (auto name = names.cbegin(); name != names.cend(); ++name) {
-        if (std::find(names.cbegin(), name, *name) != name) {
-            return true;
+    if (first.size() + second.size() < 2) {
+        return false;
+    }
+    QVarLengthArray<QStringView, shortList> names;
+    for (const QStringList *list : {&first, &second}) {
+        for (const QString &name : *list) {
+            names.append(name);
         }
     }
-    return false;
-}
-
-// Appends those of @p names that @p members does not hold yet.
-void appendNew(QStringList &members, const QStringList &names)
-{
-    for (const QString &name : names) {
-        if (!members.contains(name)) {
-            members.append(name);
-        }
-    }
+    std::sort(names.begin(), names.end(), [](QStringView left, QStringView right) {
+        return left.compare(right) < 0;
+    });
+    return std::adjacent_find(names.cbegin(), names.cend()) != names.cend();
 }
 
 // Appends @p primaryMembers to @p members, then keeps each name at its first
-// position only. Most groups list a few names or none and add one primary
-// member or none: those are merged without a hash of their names, and a
-// list of primary members alone is shared, not copied.
+// position only. Most groups list a few names and add one primary member or
+// none, and name nobody twice: those are merged without a hash of their
+// names, and a list of primary members alone is shared, not copied.
 void addMembers(QStringList &members, const QStringList &primaryMembers)
 {
-    if (members.size() + primaryMembers.size() > shortList) {
-        members += primaryMembers;
-        members.removeDuplicates();
+    if (members.size() + primaryMembers.size() <= shortList && !hasDuplicates(members, primaryMembers)) {
+        if (members.isEmpty()) {
+            members = primaryMembers;
+        } else if (!primaryMembers.isEmpty()) {
+            members.reserve(members.size() + primaryMembers.size());
+            members += primaryMembers;
+        }
         return;
     }
-    if (members.isEmpty() && !hasDuplicates(primaryMembers)) {
-        members = primaryMembers;
-        return;
-    }
-    if (hasDuplicates(members)) {
-        QStringList unique;
-        unique.reserve(members.size() + primaryMembers.size());
-        appendNew(unique, members);
-        members.swap(unique);
-    }
-    members.reserve(members.size() + primaryMembers.size());
-    appendNew(members, primaryMembers);
+    members += primaryMembers;
+    members.removeDuplicates();
 }
 
 const QStringList &primaryMembersOf(unsigned int gid, const QHash<unsigned int, QStringList> &primaryGroups)

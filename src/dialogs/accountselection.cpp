@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QSortFilterProxyModel>
 #include <QTreeView>
@@ -46,7 +45,8 @@ void connectForm(QDialog *dialog,
     // all, three times. A selection of its own, which nothing selects, tells
     // it at the first row; the rows show theirs themselves.
     QHeaderView *header = form.treeView->header();
-    header->setSelectionModel(new QItemSelectionModel(proxy, header));    // A sorting view starts with the header's default, descending order;
+    header->setSelectionModel(new QItemSelectionModel(proxy, header));
+    // A sorting view starts with the header's default, descending order;
     // names read top to bottom, as the model has them, are what people scan.
     form.treeView->sortByColumn(0, Qt::AscendingOrder);
 

@@ -64,6 +64,25 @@ void addMembers(QStringList &members, const QStringList &primaryMembers)
     members.removeDuplicates();
 }
 
+// The names of the null-terminated list @p members, in a list with room for
+// @p more names.
+QStringList memberNames(char **members, qsizetype more = 0)
+{
+    QStringList names;
+    if (!members || !*members) {
+        return names;
+    }
+    char **end = members;
+    while (*end) {
+        ++end;
+    }
+    names.reserve(int(end - members + more));
+    for (char **member = members; member != end; ++member) {
+        names.append(QString::fromLatin1(*member));
+    }
+    return names;
+}
+
 const QStringList &primaryMembersOf(unsigned int gid, const QHash<unsigned int, QStringList> &primaryGroups)
 {
     static const QStringList none;
@@ -158,16 +177,7 @@ GroupInfo GroupInfo::getGroup(group *entry)
     }
     record.m_name = QString::fromLatin1(entry->gr_name);
     record.m_gid = entry->gr_gid;
-    if (entry->gr_mem) {
-        char **end = entry->gr_mem;
-        while (*end) {
-            ++end;
-        }
-        record.m_users.reserve(int(end - entry->gr_mem));
-        for (char **member = entry->gr_mem; member != end; ++member) {
-            record.m_users.append(QString::fromLatin1(*member));
-        }
-    }
+    record.m_users = memberNames(entry->gr_mem);
     return record;
 }
 
@@ -231,17 +241,8 @@ QList<GroupInfo> GroupInfo::getGroups()
         GroupInfo record;
         record.m_name = QString::fromLatin1(entry->gr_name);
         record.m_gid = entry->gr_gid;
-        if (entry->gr_mem && *entry->gr_mem) {
-            const QStringList &primaryMembers = primaryMembersOf(entry->gr_gid, primaryGroups);
-            char **end = entry->gr_mem;
-            while (*end) {
-                ++end;
-            }
-            record.m_users.reserve(int(end - entry->gr_mem) + primaryMembers.size());
-            for (char **member = entry->gr_mem; member != end; ++member) {
-                record.m_users.append(QString::fromLatin1(*member));
-            }
-        }
+        // With room for the primary members, which most groups add to it.
+        record.m_users = memberNames(entry->gr_mem, primaryMembersOf(record.m_gid, primaryGroups).size());
         record.addPrimaryMembers(primaryGroups);
         groups.append(record);
     }

@@ -32,6 +32,9 @@ struct LoadingCase {
 /// The databases of the loading benchmarks, smallest first.
 const std::vector<LoadingCase> &loadingCases();
 
+/// The databases of the group model's loading benchmarks, smallest first.
+const std::vector<LoadingCase> &groupLoadingCases();
+
 /// The number of rows of the filter benchmarks' two models.
 const std::vector<int> &filterRowCounts();
 
@@ -71,6 +74,16 @@ struct DialogStep {
 
 /// The steps of the select dialog benchmarks, in the order they run.
 const std::vector<DialogStep> &dialogSteps();
+
+/// One case of the opening benchmarks, "opening/<name>".
+struct OpeningStep {
+    const char *name;
+    /// What the table calls it.
+    const char *figure;
+};
+
+/// The openings of the dialog over the files, the plain one first.
+const std::vector<OpeningStep> &openingSteps();
 
 /// The option that makes kelmo-benchmarks the child that drives one
 /// UserSelectDialog for a group, step by step as its parent asks.

@@ -212,6 +212,16 @@ private:
     std::optional<Point> m_last;
 };
 
+void addPairRow(Table &table,
+                const TimingTable &timings,
+                const QString &figure,
+                const std::string &measuredName,
+                const std::string &againstName,
+                const QString &measuredLabel,
+                const QString &againstLabel,
+                double divisor,
+                std::optional<double> goal);
+
 void addLoadingRows(Table &table, const TimingTable &timings)
 {
     GrowthSpan growth;
@@ -256,6 +266,28 @@ void addLoadingRows(Table &table, const TimingTable &timings)
                   QStringLiteral("report"));
     }
     growth.addRow(table, QStringLiteral("Loading growth, %1 → %2 accounts"), 1.1, QStringLiteral("≤ 1 (within 10 %): %1"));
+}
+
+// GroupListModel alone against reading the two files that its listing reads.
+void addGroupLoadingRows(Table &table, const TimingTable &timings)
+{
+    for (const Benchmarks::LoadingCase &loadingCase : Benchmarks::groupLoadingCases()) {
+        const bool own = loadingCase.primaryGroups == AccountGenerator::OwnPrimaryGroups;
+        const int groups = loadingCase.groups + (own ? loadingCase.accounts : 0);
+        addPairRow(table,
+                   timings,
+                   QStringLiteral("GroupListModel, %1 groups, %2 accounts, k = %3%4")
+                       .arg(groups)
+                       .arg(loadingCase.accounts)
+                       .arg(loadingCase.memberships)
+                       .arg(own ? QStringLiteral(", an own primary group each") : QString()),
+                   "groups/model/" + loadingCase.label,
+                   "groups/floor/" + loadingCase.label,
+                   QStringLiteral("model:"),
+                   QStringLiteral("both files read once:"),
+                   1,
+                   1.2);
+    }
 }
 
 // The first listing of a process over one huge line, against reading both
@@ -377,10 +409,64 @@ void addDialogRows(Table &table, const TimingTable &timings)
     }
 }
 
+QString lookupsAndTime(const TimingTable &timings, const std::string &name, const std::string &counter)
+{
+    const auto lookups = timings.seconds(name + '/' + counter);
+    const auto seconds = timings.seconds(name);
+    return QStringLiteral("%1 lookups, %2").arg(lookups ? QString::number(*lookups, 'f', 0) : QStringLiteral("?"), seconds ? milliseconds(*seconds) : QStringLiteral("?"));
+}
+
+// Each opening of the dialog for a group over the files against the plain
+// opening, by passwd lookups: a layout more is two lookups per row more.
+// Ctrl+A and a repaint of the header with every row selected against the
+// rows they select.
+void addOpeningRows(Table &table, const TimingTable &timings)
+{
+    const QString prefix = QStringLiteral("UserSelectDialog for a group, 2000 accounts, files: ");
+    const std::vector<Benchmarks::OpeningStep> &steps = Benchmarks::openingSteps();
+    const std::string plain = "opening/" + std::string(steps.front().name);
+    const auto plainLookups = timings.seconds(plain + "/lookups");
+    for (const Benchmarks::OpeningStep &step : steps) {
+        const QString figure = prefix + QString::fromUtf8(step.figure);
+        const std::string name = "opening/" + std::string(step.name);
+        const auto lookups = timings.seconds(name + "/lookups");
+        if (!lookups || !plainLookups || !timings.seconds(name)) {
+            table.addMissing(figure, lookups ? plain : name);
+            continue;
+        }
+        const double ratio = *lookups / *plainLookups;
+        table.add(figure,
+                  lookupsAndTime(timings, name, "lookups"),
+                  QStringLiteral("plain: %1").arg(lookupsAndTime(timings, plain, "lookups")),
+                  ratio,
+                  QStringLiteral("lookups ≤ 1.05: %1").arg(verdict(ratio, 1.05)));
+    }
+    const std::string selectAll = "opening/select-all";
+    const auto selectLookups = timings.seconds(selectAll + "/lookups");
+    const auto headerLookups = timings.seconds(selectAll + "/header-lookups");
+    const auto headerSeconds = timings.seconds(selectAll + "/header");
+    if (!selectLookups || !headerLookups || !headerSeconds) {
+        table.addMissing(prefix + QStringLiteral("Ctrl+A"), selectAll);
+        return;
+    }
+    const double rows = 2000 - 2000 / 50;
+    table.add(prefix + QStringLiteral("Ctrl+A, to the paint"),
+              lookupsAndTime(timings, selectAll, "lookups"),
+              QStringLiteral("%1 rows").arg(rows),
+              *selectLookups / rows,
+              QStringLiteral("lookups per row: report"));
+    table.add(prefix + QStringLiteral("header repaint, every row selected"),
+              QStringLiteral("%1 lookups, %2").arg(*headerLookups, 0, 'f', 0).arg(milliseconds(*headerSeconds)),
+              QStringLiteral("%1 rows").arg(rows),
+              *headerLookups / rows,
+              QStringLiteral("lookups per row: report"));
+}
+
 void printTable(const TimingTable &timings, const std::optional<MemoryFigure> &memory)
 {
     Table table(timings);
     addLoadingRows(table, timings);
+    addGroupLoadingRows(table, timings);
     addHugeLineRows(table, timings);
     addMemoryRow(table, memory);
     addFilterRow(table, timings);
@@ -449,6 +535,7 @@ void printTable(const TimingTable &timings, const std::optional<MemoryFigure> &m
                1,
                std::nullopt);
     addDialogRows(table, timings);
+    addOpeningRows(table, timings);
 
     std::printf("kelmo-benchmarks on %d cores, %s\n\n", QThread::idealThreadCount(), qPrintable(cpuModel()));
     table.print();

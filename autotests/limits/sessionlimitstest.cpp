@@ -239,7 +239,8 @@ void SessionLimitsTest::values_data()
         {"soft and hard apart", "alice", "alice hard nproc 50\n* soft nproc 20\n", "", "nproc", "20 limits.conf:2", "50 limits.conf:1", "50 limits.conf:1"},
         // "-" whose soft part is taken leaves the hard part alone too.
         {"dash blocked by soft", "alice", "alice soft nproc 10\n* - nproc 50\n", "", "nproc", "10 limits.conf:1", initProcesses, inherited},
-        {"dash after hard only", "alice", "alice hard nproc 10\n* - nproc 50\n", "", "nproc", "10 limits.conf:1", "10 limits.conf:1", "10 limits.conf:1"},
+        // The soft 50 of "-" is lowered to the hard 10, and still is the line's.
+        {"dash after hard only", "alice", "alice hard nproc 10\n* - nproc 50\n", "", "nproc", "10 limits.conf:2", "10 limits.conf:1", "10 limits.conf:1"},
         // UID forms count as the account's own lines; a bare number does not.
         {"uid", "alice", ":1000 soft nproc 7\n", "", "nproc", "7 limits.conf:1", initProcesses, inherited},
         {"uid from", "alice", "1000: soft nproc 7\n", "", "nproc", "7 limits.conf:1", initProcesses, inherited},
@@ -320,7 +321,7 @@ void SessionLimitsTest::values_data()
          "alice soft nofile 5000\nalice hard nofile 2000\n",
          "",
          "nofile",
-         "2000 limits.conf:2",
+         "2000 limits.conf:1",
          "2000 limits.conf:2",
          "2000 limits.conf:2"},
         // Root is told apart by UID 0: only its own name and the UID forms,
@@ -368,18 +369,18 @@ void SessionLimitsTest::values_data()
     // 12 reads a long line in pieces of 1023 bytes, each a line of its own.
     both("long line", "alice", "#" + QByteArray(1022, 'x') + "alice soft nproc 16\n", "nproc", "16 limits.conf:1", "63457 init", "inherited", "inherited");
     both("long value", "alice", "alice soft nproc 6" + QByteArray(1100, ' ') + "\n", "nproc", "6 limits.conf:1", "63457 init", "6 limits.conf:1", "inherited");
-    // A soft value above the hard one is lowered to it, and then names the
-    // hard value's source, or keeps its own where the hard one is inherited.
+    // A soft value above the hard one is lowered to it and keeps naming what
+    // set it; an inherited soft value stays inherited (lowered where above).
     both("cpu overflow", "alice", "alice soft cpu 307445734561825860\n", "cpu", "unlimited limits.conf:1", "unlimited init", "8192 limits.conf:1", "inherited");
     both("cpu largest",
          "alice",
          "alice hard cpu 307445734561825859\n",
          "cpu",
-         "18446744073709551540 limits.conf:1",
+         "18446744073709551540 init",
          "18446744073709551540 limits.conf:1",
          "inherited",
          "18446744073709551540 limits.conf:1");
-    both("nice above init", "alice", "alice soft nice -25\n", "nice", "0 init", "0 init", "40 limits.conf:1", "inherited");
+    both("nice above init", "alice", "alice soft nice -25\n", "nice", "0 limits.conf:1", "0 init", "40 limits.conf:1", "inherited");
     both("hard below inherited", "alice", "alice hard nice 19\n", "nice", "0 init", "1 limits.conf:1", "1 limits.conf:1", "1 limits.conf:1");
     // Only Debian 12 resets rttime, which no line can name.
     both("rttime", "alice", "alice - rttime 5\n", "rttime", "unlimited init", "unlimited init", "inherited", "inherited");
@@ -483,9 +484,10 @@ void SessionLimitsTest::settings_data()
         QTest::addRow("%s: nonewprivs any type", tag.constData())
             << ruleSet << QStringLiteral("alice") << QByteArray("alice whatever nonewprivs 1\n") << QStringLiteral("unset")
             << QStringLiteral("true limits.conf:1") << QStringLiteral("unset") << QStringLiteral("unset") << true;
+        // Taken as 0, which leaves the flag alone, as 0 itself does.
         QTest::addRow("%s: nonewprivs bad value is 0", tag.constData())
             << ruleSet << QStringLiteral("alice") << QByteArray("alice - nonewprivs 1\n* - nonewprivs yes\n") << QStringLiteral("unset")
-            << QStringLiteral("false limits.conf:2") << QStringLiteral("unset") << QStringLiteral("unset") << true;
+            << QStringLiteral("unset") << QStringLiteral("unset") << QStringLiteral("unset") << true;
         // chroot: the value lower-cased.
         QTest::addRow("%s: chroot folded", tag.constData())
             << ruleSet << QStringLiteral("alice") << QByteArray("alice - chroot /ETC\n") << QStringLiteral("unset") << QStringLiteral("unset")
@@ -502,7 +504,7 @@ void SessionLimitsTest::settings_data()
             << QStringLiteral("unset") << QStringLiteral("3 limits.conf:1") << true;
         QTest::addRow("%s: maxlogins unlimited", tag.constData())
             << ruleSet << QStringLiteral("alice") << QByteArray("alice - maxlogins unlimited\n") << QStringLiteral("unset") << QStringLiteral("unset")
-            << QStringLiteral("unset") << QStringLiteral("-1 limits.conf:1") << true;
+            << QStringLiteral("unset") << QStringLiteral("unset") << true;
         QTest::addRow("%s: maxsyslogins", tag.constData())
             << ruleSet << QStringLiteral("alice") << QByteArray("* - maxsyslogins 30\n") << QStringLiteral("unset") << QStringLiteral("unset")
             << QStringLiteral("unset") << QStringLiteral("30 limits.conf:1") << false;
@@ -519,20 +521,21 @@ void SessionLimitsTest::settings_data()
             << QStringLiteral("unset") << QStringLiteral("6 limits.conf:1") << true;
         QTest::addRow("%s: root login limit", tag.constData())
             << ruleSet << QStringLiteral("toor") << QByteArray("toor - maxlogins 0\n") << QStringLiteral("unset") << QStringLiteral("unset")
-            << QStringLiteral("unset") << QStringLiteral("0 limits.conf:1") << true;
+            << QStringLiteral("unset") << QStringLiteral("unset") << true;
     }
     // 13 takes the rest of the line as the value.
     QTest::addRow("12: nonewprivs extra word") << SessionLimits::Debian12 << QStringLiteral("alice") << QByteArray("alice - nonewprivs 1 x\n")
                                                << QStringLiteral("unset") << QStringLiteral("true limits.conf:1") << QStringLiteral("unset")
                                                << QStringLiteral("unset") << true;
     QTest::addRow("13: nonewprivs extra word") << SessionLimits::Debian13 << QStringLiteral("alice") << QByteArray("alice - nonewprivs 1 x\n")
-                                               << QStringLiteral("unset") << QStringLiteral("false limits.conf:1") << QStringLiteral("unset")
+                                               << QStringLiteral("unset") << QStringLiteral("unset") << QStringLiteral("unset")
                                                << QStringLiteral("unset") << true;
     QTest::addRow("12: chroot with a blank") << SessionLimits::Debian12 << QStringLiteral("alice") << QByteArray("alice - chroot /usr  share \n")
                                              << QStringLiteral("unset") << QStringLiteral("unset") << QStringLiteral("/usr limits.conf:1")
                                              << QStringLiteral("unset") << true;
     QTest::addRow("13: chroot with a blank") << SessionLimits::Debian13 << QStringLiteral("alice") << QByteArray("alice - chroot /usr  share \n")
-                                             << QStringLiteral("unset") << QStringLiteral("unset") << QStringLiteral("/usr  share limits.conf:1")
+                                             // No such directory: refused, and shut in nowhere.
+                                             << QStringLiteral("unset") << QStringLiteral("unset") << QStringLiteral("unset")
                                              << QStringLiteral("unset") << true;
 }
 
@@ -691,10 +694,12 @@ void SessionLimitsTest::dropIns_data()
             << ruleSet << QStringLiteral("conf") << names("other.conf") << QStringLiteral("9 other.conf:1") << true;
         QTest::addRow("%s: conf option missing", tag.constData())
             << ruleSet << QStringLiteral("conf missing") << QStringList()
-            << QString::fromLatin1(ruleSet == SessionLimits::Debian12 ? "63457 init" : "inherited") << false;
+            // Refused before anything is set: not even init's limits.
+            << QStringLiteral("inherited") << false;
     }
-    // A dangling link fails the session in 12 and is passed over in 13.
-    QTest::addRow("12: dangling link") << SessionLimits::Debian12 << QStringLiteral("dangling") << names("limits.conf a.conf") << QStringLiteral("1 a.conf:1")
+    // A dangling link fails the session in 12, before anything is set, and
+    // is passed over in 13.
+    QTest::addRow("12: dangling link") << SessionLimits::Debian12 << QStringLiteral("dangling") << names("limits.conf a.conf") << QStringLiteral("inherited")
                                        << false;
     QTest::addRow("13: dangling link") << SessionLimits::Debian13 << QStringLiteral("dangling") << names("limits.conf a.conf z.conf")
                                        << QStringLiteral("26 z.conf:1") << true;

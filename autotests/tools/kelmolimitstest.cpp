@@ -335,15 +335,15 @@ bool isLimit(const QJsonValue &value)
 QString shapeFault(const QJsonObject &root)
 {
     if (keysOf(root)
-        != keySet("user uid ruleSet session stoppedAt limits priority priorityFrom nonewprivs nonewprivsFrom chroot chrootFrom logins ignored filesRead")) {
+        != keySet("user uid ruleSet session stoppedAt limits priority priorityFrom nonewprivs nonewprivsFrom chroot chrootFrom logins ignored ignoredCount filesRead")) {
         return QStringLiteral("top-level members: ") + root.keys().join(QLatin1Char(' '));
     }
     if (!root.value(QStringLiteral("user")).isString() || !root.value(QStringLiteral("uid")).isDouble() || !root.value(QStringLiteral("ruleSet")).isString()) {
         return QStringLiteral("user, uid or ruleSet");
     }
     const QJsonObject session = root.value(QStringLiteral("session")).toObject();
-    if (keysOf(session) != keySet("allowed reason") || !session.value(QStringLiteral("allowed")).isBool()
-        || !session.value(QStringLiteral("reason")).isString()) {
+    if (keysOf(session) != keySet("allowed reason limitsSet") || !session.value(QStringLiteral("allowed")).isBool()
+        || !session.value(QStringLiteral("reason")).isString() || !session.value(QStringLiteral("limitsSet")).isBool()) {
         return QStringLiteral("session");
     }
     const QJsonObject limits = root.value(QStringLiteral("limits")).toObject();
@@ -353,7 +353,8 @@ QString shapeFault(const QJsonObject &root)
     }
     for (const QString &item : items) {
         const QJsonObject value = limits.value(item).toObject();
-        if (keysOf(value) != keySet("soft hard softFrom hardFrom") || !isLimit(value.value(QStringLiteral("soft")))
+        if (keysOf(value) != keySet("soft hard softFrom hardFrom softLowered") || !value.value(QStringLiteral("softLowered")).isBool()
+            || !isLimit(value.value(QStringLiteral("soft")))
             || !isLimit(value.value(QStringLiteral("hard"))) || !isFrom(value.value(QStringLiteral("softFrom")))
             || !isFrom(value.value(QStringLiteral("hardFrom")))) {
             return QStringLiteral("limits.") + item;
@@ -385,7 +386,8 @@ QString shapeFault(const QJsonObject &root)
             return QStringLiteral("ignored");
         }
     }
-    if (!root.value(QStringLiteral("ignored")).isArray() || !root.value(QStringLiteral("filesRead")).isArray()) {
+    if (!root.value(QStringLiteral("ignored")).isArray() || !root.value(QStringLiteral("filesRead")).isArray()
+        || root.value(QStringLiteral("ignoredCount")).toInt(-1) < root.value(QStringLiteral("ignored")).toArray().size()) {
         return QStringLiteral("ignored or filesRead");
     }
     return QString();
@@ -428,7 +430,7 @@ QByteArray itemText(const QByteArray &json, const QString &item)
 
 QByteArray itemExpectation(const QByteArray &soft, const QByteArray &hard, const QByteArray &softFrom, const QByteArray &hardFrom)
 {
-    return "\"soft\": " + soft + ", \"hard\": " + hard + ", \"softFrom\": " + softFrom + ", \"hardFrom\": " + hardFrom;
+    return "\"soft\": " + soft + ", \"hard\": " + hard + ", \"softFrom\": " + softFrom + ", \"hardFrom\": " + hardFrom + ", \"softLowered\": false";
 }
 
 QByteArray quotedAt(int line)

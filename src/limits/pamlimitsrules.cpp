@@ -128,15 +128,18 @@ quint64 scaled(quint64 value, quint64 factor)
     }
     return value >= RLIM_INFINITY / factor ? quint64(RLIM_INFINITY) : value * factor;
 }
-
-QByteArray readNumberFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return QByteArray();
-    }
-    return file.read(4096);
 }
+
+SessionLimits::Source PamSource::toSource() const
+{
+    SessionLimits::Source source;
+    source.kind = kind;
+    if (kind == SessionLimits::Source::Line) {
+        source.file = file;
+        source.line = line;
+        source.text = pamLineText(bytes);
+    }
+    return source;
 }
 
 struct PamLimitsRules::Columns {
@@ -179,13 +182,24 @@ QString pamLineText(const QByteArray &bytes)
     return QString::fromUtf8(text);
 }
 
-PamLimitsRules::PamLimitsRules(SessionLimits::RuleSet ruleSet, const PamAccount &account, const QString &nrOpenPath)
+PamLimitsRules::PamLimitsRules(SessionLimits::RuleSet ruleSet, const PamAccount &account, bool hasNrOpen, quint64 nrOpen)
     : m_ruleSet(ruleSet)
     , m_account(account)
     , m_root(account.uid == 0)
-    , m_nrOpenPath(nrOpenPath)
+    , m_hasNrOpen(hasNrOpen)
+    , m_nrOpen(nrOpen)
     , m_membership(account.name, account.gid)
 {
+}
+
+int PamLimitsRules::lineBufferSize() const
+{
+    return m_ruleSet == SessionLimits::Debian12 ? configLineBuffer : 0;
+}
+
+bool PamLimitsRules::listsIgnored() const
+{
+    return m_ignored && m_ignored->size() < listedIgnoredLines;
 }
 
 PamLimitsRules::Range PamLimitsRules::parseRange(const QByteArray &domain)
@@ -371,7 +385,7 @@ PamLimitsRules::Effect PamLimitsRules::interpret(const Columns &columns, int sou
     if (effect.item < 0) {
         effect.reported = true;
         effect.reason = SessionLimits::UnknownItem;
-        effect.reasonText = i18nc("@info why pam_limits passes over a line", "The item “%1” is not known.", displayed(columns.item));
+        effect.reasonText = !listsIgnored() ? QString() : i18nc("@info why pam_limits passes over a line", "The item “%1” is not known.", displayed(columns.item));
         return effect;
     }
 
@@ -384,7 +398,7 @@ PamLimitsRules::Effect PamLimitsRules::interpret(const Columns &columns, int sou
     } else if (!isLoginItem(effect.item) && effect.item != ItemNoNewPrivs) {
         effect.reported = true;
         effect.reason = SessionLimits::UnknownType;
-        effect.reasonText = i18nc("@info why pam_limits passes over a line", "The type “%1” is none of “soft”, “hard” and “-”.", displayed(columns.type));
+        effect.reasonText = !listsIgnored() ? QString() : i18nc("@info why pam_limits passes over a line", "The type “%1” is none of “soft”, “hard” and “-”.", displayed(columns.type));
         return effect;
     }
 
@@ -398,7 +412,9 @@ PamLimitsRules::Effect PamLimitsRules::interpret(const Columns &columns, int sou
             // Only logged: the line still sets the flag, to 0.
             effect.reported = true;
             effect.reason = SessionLimits::BadValue;
-            effect.reasonText = i18nc("@info why pam_limits passes over a line", "The value “%1” is neither 0 nor 1; it is taken as 0.", displayed(value));
+            effect.reasonText = !listsIgnored()
+                ? QString()
+                : i18nc("@info why pam_limits passes over a line", "The value “%1” is neither 0 nor 1; it is taken as 0.", displayed(value));
         }
     } else if (effect.item != ItemPriority && effect.item != RLIMIT_NICE && isUnlimitedWord(value)) {
         effect.number = -1;
@@ -417,14 +433,14 @@ PamLimitsRules::Effect PamLimitsRules::interpret(const Columns &columns, int sou
     }
     if (effect.reported && effect.item != ItemNoNewPrivs) {
         effect.reason = SessionLimits::BadValue;
-        effect.reasonText = i18nc("@info why pam_limits passes over a line", "The value “%1” is not a number.", displayed(value));
+        effect.reasonText = !listsIgnored() ? QString() : i18nc("@info why pam_limits passes over a line", "The value “%1” is not a number.", displayed(value));
         return effect;
     }
 
     if ((sourceClass == PamClassAll || sourceClass == PamClassAllGroup) && effect.item != ItemLogins) {
         effect.reported = true;
         effect.reason = SessionLimits::LoginsOnlyDomain;
-        effect.reasonText = i18nc("@info why pam_limits passes over a line; %1 is a domain such as %users",
+        effect.reasonText = !listsIgnored() ? QString() : i18nc("@info why pam_limits passes over a line; %1 is a domain such as %users",
                                   "The domain “%1” is for maxlogins only, not for “%2”.",
                                   displayed(columns.domain),
                                   displayed(columns.item));
@@ -452,9 +468,8 @@ quint64 PamLimitsRules::toSetrlimitUnits(int item, quint64 value, int number) co
     case RLIMIT_NOFILE: {
         // The kernel takes no more than fs.nr_open; if that cannot be read,
         // the module keeps RLIM_INFINITY and setrlimit() fails, unnoticed.
-        quint64 nrOpen = 0;
-        if (value == RLIM_INFINITY && PamKernelLimits::numberFromFile(readNumberFile(m_nrOpenPath), m_ruleSet, nrOpen)) {
-            return nrOpen;
+        if (value == RLIM_INFINITY && m_hasNrOpen) {
+            return m_nrOpen;
         }
         return value;
     }
@@ -463,7 +478,7 @@ quint64 PamLimitsRules::toSetrlimitUnits(int item, quint64 value, int number) co
     }
 }
 
-void PamLimitsRules::apply(const Effect &effect, int sourceClass, const SessionLimits::Source &source, PamLimitsState &state) const
+void PamLimitsRules::apply(const Effect &effect, int sourceClass, const PamSource &source, PamLimitsState &state) const
 {
     switch (effect.item) {
     case ItemChroot:
@@ -510,37 +525,34 @@ void PamLimitsRules::apply(const Effect &effect, int sourceClass, const SessionL
     }
 }
 
-void PamLimitsRules::report(const SessionLimits::Source &source,
-                            SessionLimits::IgnoreReason reason,
-                            const QString &text,
-                            QList<SessionLimits::IgnoredLine> &ignored)
+void PamLimitsRules::report(const PamSource &source, SessionLimits::IgnoreReason reason, const QString &text)
 {
+    ++*m_ignoredCount;
+    if (!listsIgnored()) {
+        return;
+    }
     SessionLimits::IgnoredLine line;
     line.file = source.file;
     line.line = source.line;
-    line.text = source.text;
+    line.text = pamLineText(source.bytes);
     line.reason = reason;
     line.reasonText = text;
-    ignored.append(line);
+    m_ignored->append(line);
 }
 
-void PamLimitsRules::applyLine(const Columns &columns,
-                               const Range &range,
-                               const SessionLimits::Source &source,
-                               PamLimitsState &state,
-                               QList<SessionLimits::IgnoredLine> &ignored)
+void PamLimitsRules::applyLine(const Columns &columns, const Range &range, const PamSource &source, PamLimitsState &state)
 {
     const int sourceClass = matchingClass(columns.domain, range);
     if (sourceClass < 0 && columns.domain.startsWith('%') && (range.kind == RangeFrom || range.kind == RangeBetween)) {
         report(source,
                SessionLimits::UnsupportedRange,
-               i18nc("@info why pam_limits passes over a line", "A “%” domain cannot give a GID range, as “%1” does.", displayed(columns.domain)),
-               ignored);
+               !listsIgnored() ? QString()
+                               : i18nc("@info why pam_limits passes over a line", "A “%” domain cannot give a GID range, as “%1” does.", displayed(columns.domain)));
         return;
     }
     Effect effect = interpret(columns, sourceClass >= 0 ? sourceClass : classOfForm(columns.domain));
     if (effect.reported) {
-        report(source, effect.reason, effect.reasonText, ignored);
+        report(source, effect.reason, effect.reasonText);
     }
     if (sourceClass < 0) {
         return;
@@ -558,36 +570,39 @@ void PamLimitsRules::applyLine(const Columns &columns,
 }
 
 bool PamLimitsRules::applyFile(const QString &fileName,
-                               const QByteArray &content,
+                               PamLineReader &reader,
                                PamLimitsState &state,
                                QList<SessionLimits::IgnoredLine> &ignored,
-                               SessionLimits::Source &stopLine)
+                               int &ignoredCount,
+                               PamSource &stopLine)
 {
-    const int bufferSize = m_ruleSet == SessionLimits::Debian12 ? configLineBuffer : 0;
-    for (const PamLine &read : pamLines(content, bufferSize)) {
-        QByteArray line = pamCString(read.bytes);
+    m_ignored = &ignored;
+    m_ignoredCount = &ignoredCount;
+    QByteArray read;
+    int number = 0;
+    while (reader.next(read, number)) {
+        // The module's string functions end the line at a NUL.
+        const int size = int(qstrnlen(read.constData(), uint(read.size())));
+        const char *bytes = read.constData();
         int start = 0;
-        while (start < line.size() && pamIsSpace(line[start])) {
+        while (start < size && pamIsSpace(bytes[start])) {
             ++start;
         }
-        line = line.mid(start);
-        const int comment = line.indexOf('#');
-        if (comment >= 0) {
-            line.truncate(comment);
+        int end = start;
+        while (end < size && bytes[end] != '#' && bytes[end] != '\n') {
+            ++end;
         }
-        const int newline = line.indexOf('\n');
-        if (newline >= 0) {
-            line.truncate(newline);
-        }
-        if (line.isEmpty()) {
+        if (end == start) {
             continue;
         }
+        // A copy: the columns are read as C strings, which end at a NUL.
+        const QByteArray line(bytes + start, end - start);
 
-        SessionLimits::Source source;
+        PamSource source;
         source.kind = SessionLimits::Source::Line;
         source.file = fileName;
-        source.line = read.number;
-        source.text = pamLineText(read.bytes);
+        source.line = number;
+        source.bytes = read;
 
         Columns columns = splitColumns(line);
         columns.type = pamToLower(columns.type);
@@ -595,14 +610,14 @@ bool PamLimitsRules::applyFile(const QString &fileName,
         if (range.kind == RangeError) {
             report(source,
                    SessionLimits::BadRange,
-                   i18nc("@info why pam_limits passes over a line", "The range “%1” is no valid UID or GID range.", displayed(columns.domain)),
-                   ignored);
+                   !listsIgnored() ? QString()
+                                   : i18nc("@info why pam_limits passes over a line", "The range “%1” is no valid UID or GID range.", displayed(columns.domain)));
             continue;
         }
         if (columns.count == 4) {
             columns.item = pamToLower(columns.item);
             columns.value = pamToLower(columns.value);
-            applyLine(columns, range, source, state, ignored);
+            applyLine(columns, range, source, state);
         } else if (columns.count == 2 && columns.type.startsWith('-')) {
             if (stopsReading(columns.domain, range)) {
                 stopLine = source;
@@ -611,8 +626,7 @@ bool PamLimitsRules::applyFile(const QString &fileName,
         } else {
             report(source,
                    SessionLimits::InvalidLine,
-                   i18nc("@info why pam_limits passes over a line", "The line has neither four columns nor the form “<domain> -”."),
-                   ignored);
+                   !listsIgnored() ? QString() : i18nc("@info why pam_limits passes over a line", "The line has neither four columns nor the form “<domain> -”."));
         }
     }
     return true;

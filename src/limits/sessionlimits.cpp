@@ -181,3 +181,18 @@ QList<SessionLimits::IgnoredLine> SessionLimits::ignoredLines() const
 {
     return d->ignoredLines;
 }
+
+SessionLimits::RefusalStage SessionLimits::refusalStage() const
+{
+    return d->refusalStage;
+}
+
+bool SessionLimits::isSoftLowered(const QString &item) const
+{
+    return d->softLowered.contains(item);
+}
+
+int SessionLimits::ignoredLineCount() const
+{
+    return d->ignoredLineCount;
+}

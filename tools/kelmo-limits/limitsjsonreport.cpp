@@ -56,6 +56,8 @@ void writeLimits(JsonWriter &json, const SessionLimits &limits)
         writeSource(json, soft.source);
         json.key(QStringLiteral("hardFrom"));
         writeSource(json, hard.source);
+        json.key(QStringLiteral("softLowered"));
+        json.boolean(limits.isSoftLowered(item));
         json.endObject();
     }
     json.endObject();
@@ -116,6 +118,8 @@ void writeSession(JsonWriter &json, const SessionLimits &limits)
     json.boolean(limits.isSessionAllowed());
     json.key(QStringLiteral("reason"));
     json.string(limits.refusalReason());
+    json.key(QStringLiteral("limitsSet"));
+    json.boolean(limits.refusalStage() != SessionLimits::RefusedBeforeSetting && limits.stopLine().kind == SessionLimits::Source::None);
     json.endObject();
     json.key(QStringLiteral("stoppedAt"));
     writeSource(json, limits.stopLine());
@@ -139,6 +143,8 @@ void writeIgnored(JsonWriter &json, const SessionLimits &limits)
         json.endObject();
     }
     json.endArray();
+    json.key(QStringLiteral("ignoredCount"));
+    json.number(qint64(limits.ignoredLineCount()));
 }
 
 void writeFilesRead(JsonWriter &json, const SessionLimits &limits)
@@ -181,14 +187,14 @@ QString LimitsJsonReport::shape()
 {
     return QStringLiteral(
         "{\"user\": NAME, \"uid\": N, \"ruleSet\": \"debian12\"|\"debian13\",\n"
-        " \"session\": {\"allowed\": BOOL, \"reason\": TEXT},\n"
+        " \"session\": {\"allowed\": BOOL, \"reason\": TEXT, \"limitsSet\": BOOL},\n"
         " \"stoppedAt\": \"FILE:LINE\"|null,\n"
         " \"limits\": {ITEM: {\"soft\": N|\"unlimited\"|null, \"hard\": N|\"unlimited\"|null,\n"
-        "                   \"softFrom\": FROM, \"hardFrom\": FROM}, ...},\n"
+        "                   \"softFrom\": FROM, \"hardFrom\": FROM, \"softLowered\": BOOL}, ...},\n"
         " \"priority\": N|null, \"priorityFrom\": FROM,\n"
         " \"nonewprivs\": BOOL|null, \"nonewprivsFrom\": FROM,\n"
         " \"chroot\": PATH|null, \"chrootFrom\": FROM,\n"
         " \"logins\": {\"limit\": N|null, \"perUser\": BOOL, \"from\": FROM},\n"
-        " \"ignored\": [{\"file\": FILE, \"line\": N, \"reason\": TEXT, \"text\": LINE}, ...],\n"
+        " \"ignored\": [{\"file\": FILE, \"line\": N, \"reason\": TEXT, \"text\": LINE}, ...], \"ignoredCount\": N,\n"
         " \"filesRead\": [FILE, ...]}");
 }

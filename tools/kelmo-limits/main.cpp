@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace
@@ -31,15 +32,19 @@ struct Request {
 
 // Written at once, as UTF-8 whatever the locale: the JSON must be, and a
 // table of file names reads the same in any terminal of today.
-void print(FILE *stream, const QByteArray &text)
+// @return false where not all of it could be written (a full disk, a
+// closed pipe)
+bool print(FILE *stream, const QByteArray &text)
 {
-    fwrite(text.constData(), 1, size_t(text.size()), stream);
-    fflush(stream);
+    const size_t written = fwrite(text.constData(), 1, size_t(text.size()), stream);
+    return fflush(stream) == 0 && written == size_t(text.size()) && !ferror(stream);
 }
 
+// Control characters of a message (from the files, say) spelled out, so
+// that the terminal does not act on them.
 [[noreturn]] void fail(const QString &message)
 {
-    print(stderr, QStringLiteral("kelmo-limits: %1\n").arg(message).toUtf8());
+    print(stderr, QStringLiteral("kelmo-limits: %1\n").arg(LimitsTableReport::printable(message)).toUtf8());
     exit(1);
 }
 
@@ -146,6 +151,8 @@ int main(int argc, char **argv)
         const QString error = limits.errorString();
         fail(error.isEmpty() ? i18nc("@info:shell", "the limits of %1 could not be worked out", LimitsTableReport::printable(request.userName)) : error);
     }
-    print(stdout, request.json ? LimitsJsonReport::write(limits) : LimitsTableReport::write(limits).toUtf8());
+    if (!print(stdout, request.json ? LimitsJsonReport::write(limits) : LimitsTableReport::write(limits).toUtf8())) {
+        fail(i18nc("@info:shell %1 is a system error", "the answer could not be written: %1", qt_error_string(errno)));
+    }
     return 0;
 }

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 #include <sys/resource.h>
 
 Q_DECLARE_METATYPE(SessionLimits::RuleSet)
@@ -131,6 +133,10 @@ private Q_SLOTS:
     void initTestCase();
     void init();
 
+    void fileReadInPartIsNoAnswer_data();
+    void fileReadInPartIsNoAnswer();
+    void ignoredLinesAreCapped();
+
     void values_data();
     void values();
     void startValues_data();
@@ -194,6 +200,36 @@ SessionLimits SessionLimitsTest::answer(RuleSet ruleSet, const QString &user, co
         return SessionLimits();
     }
     return SessionLimits::forUser(UserInfo::getUser(user), options(ruleSet));
+}
+
+void SessionLimitsTest::fileReadInPartIsNoAnswer_data()
+{
+    QTest::addColumn<RuleSet>("ruleSet");
+    QTest::addRow("12") << SessionLimits::Debian12;
+    QTest::addRow("13") << SessionLimits::Debian13;
+}
+
+// A drop-in that never ends: the module would read on for ever; an answer
+// from the part read would be a guess.
+void SessionLimitsTest::fileReadInPartIsNoAnswer()
+{
+    QFETCH(RuleSet, ruleSet);
+    QVERIFY(SystemFixture::writeLimitsConf("alice soft nproc 5\n"));
+    const QByteArray link = QFile::encodeName(SystemFixture::path(SystemFixture::LimitsDropIns) + QStringLiteral("/50-zero.conf"));
+    QVERIFY(::symlink("/dev/zero", link.constData()) == 0);
+    const SessionLimits limits = SessionLimits::forUser(UserInfo::getUser(QStringLiteral("alice")), options(ruleSet));
+    QVERIFY(!limits.isValid());
+    QVERIFY2(limits.errorString().contains(QLatin1String("50-zero.conf")), qPrintable(limits.errorString()));
+}
+
+void SessionLimitsTest::ignoredLinesAreCapped()
+{
+    const SessionLimits limits = answer(SessionLimits::Debian13, QStringLiteral("alice"), QByteArray("* bogus nofile 1\n").repeated(1500) + "alice soft nproc 5\n");
+    QVERIFY2(limits.isValid(), qPrintable(limits.errorString()));
+    QCOMPARE(limits.ignoredLines().size(), 1000);
+    QCOMPARE(limits.ignoredLines().constLast().line, 1000);
+    QCOMPARE(limits.ignoredLineCount(), 1500);
+    QCOMPARE(limits.soft(QStringLiteral("nproc")).number, quint64(5));
 }
 
 void SessionLimitsTest::values_data()
@@ -953,6 +989,11 @@ void SessionLimitsTest::installedPackage_data()
                             << SessionLimits::Debian13;
     QTest::newRow("later") << QByteArray("Package: libpam-modules\nVersion: 1.10.1-1\nStatus: install ok installed\n") << true << SessionLimits::Debian13;
     QTest::newRow("epoch") << QByteArray("Package: libpam-modules\nVersion: 0:1.6.1-1\nStatus: install ok installed\n") << true << SessionLimits::Debian12;
+    // The epoch orders a package's versions; the module's is after it.
+    QTest::newRow("epoch 1 of 1.5.2") << QByteArray("Package: libpam-modules\nVersion: 1:1.5.2-6+deb12u1\nStatus: install ok installed\n") << true
+                                      << SessionLimits::Debian12;
+    QTest::newRow("epoch 2 of 1.7.0") << QByteArray("Package: libpam-modules\nVersion: 2:1.7.0-5\nStatus: install ok installed\n") << true
+                                      << SessionLimits::Debian13;
     QTest::newRow("field case and continuation") << QByteArray(
         "package: libpam-modules\nDescription: x\n Version: 1.7.0\nstatus: install ok installed\nversion: 1.5.3-7\n")
                                                  << true << SessionLimits::Debian12;

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 
 #include <grp.h>
 #include <sys/types.h>
@@ -32,9 +33,13 @@ private:
     // Of the group @p entry, which is null for a group that does not exist.
     bool isMember(const group *entry);
     bool isInGroupList(gid_t gid);
+    QList<gid_t> groupList() const;
 
     QByteArray m_userName;
     gid_t m_primaryGid;
+    // getgrouplist()'s answer, asked once: it is the same for every group.
+    bool m_groupListRead = false;
+    QList<gid_t> m_groupList;
     QHash<QByteArray, bool> m_byName;
     QHash<gid_t, bool> m_byGid;
 };

@@ -319,9 +319,27 @@ QSet<QString> keySet(const char *spaceSeparated)
     return QSet<QString>(keys.cbegin(), keys.cend());
 }
 
+// A name, a file name or a line: a string, or {"bytes": HEX} where its
+// bytes are not UTF-8.
+bool isName(const QJsonValue &value)
+{
+    if (value.isString()) {
+        return true;
+    }
+    const QJsonObject bytes = value.toObject();
+    const QString hex = bytes.value(QStringLiteral("bytes")).toString();
+    return bytes.size() == 1 && !hex.isEmpty() && hex.size() % 2 == 0 && QRegularExpression(QStringLiteral("^[0-9a-f]+$")).match(hex).hasMatch();
+}
+
+// The bytes of such a name.
+QByteArray nameBytes(const QJsonValue &value)
+{
+    return value.isString() ? value.toString().toUtf8() : QByteArray::fromHex(value.toObject().value(QStringLiteral("bytes")).toString().toLatin1());
+}
+
 bool isFrom(const QJsonValue &value)
 {
-    return value.isNull() || (value.isString() && !value.toString().isEmpty());
+    return value.isNull() || (isName(value) && !nameBytes(value).isEmpty());
 }
 
 bool isLimit(const QJsonValue &value)
@@ -338,7 +356,7 @@ QString shapeFault(const QJsonObject &root)
         != keySet("user uid ruleSet session stoppedAt limits priority priorityFrom nonewprivs nonewprivsFrom chroot chrootFrom logins ignored ignoredCount filesRead")) {
         return QStringLiteral("top-level members: ") + root.keys().join(QLatin1Char(' '));
     }
-    if (!root.value(QStringLiteral("user")).isString() || !root.value(QStringLiteral("uid")).isDouble() || !root.value(QStringLiteral("ruleSet")).isString()) {
+    if (!isName(root.value(QStringLiteral("user"))) || !root.value(QStringLiteral("uid")).isDouble() || !root.value(QStringLiteral("ruleSet")).isString()) {
         return QStringLiteral("user, uid or ruleSet");
     }
     const QJsonObject session = root.value(QStringLiteral("session")).toObject();
@@ -368,7 +386,7 @@ QString shapeFault(const QJsonObject &root)
     const QJsonValue priority = root.value(QStringLiteral("priority"));
     const QJsonValue noNewPrivs = root.value(QStringLiteral("nonewprivs"));
     const QJsonValue chroot = root.value(QStringLiteral("chroot"));
-    if (!(priority.isNull() || priority.isDouble()) || !(noNewPrivs.isNull() || noNewPrivs.isBool()) || !(chroot.isNull() || chroot.isString())
+    if (!(priority.isNull() || priority.isDouble()) || !(noNewPrivs.isNull() || noNewPrivs.isBool()) || !(chroot.isNull() || isName(chroot))
         || !isFrom(root.value(QStringLiteral("priorityFrom"))) || !isFrom(root.value(QStringLiteral("nonewprivsFrom")))
         || !isFrom(root.value(QStringLiteral("chrootFrom"))) || !isFrom(root.value(QStringLiteral("stoppedAt")))) {
         return QStringLiteral("priority, nonewprivs, chroot or stoppedAt");
@@ -381,8 +399,8 @@ QString shapeFault(const QJsonObject &root)
     const QJsonArray ignored = root.value(QStringLiteral("ignored")).toArray();
     for (const QJsonValue &entry : ignored) {
         const QJsonObject line = entry.toObject();
-        if (keysOf(line) != keySet("file line reason text") || !line.value(QStringLiteral("file")).isString() || !line.value(QStringLiteral("line")).isDouble()
-            || line.value(QStringLiteral("reason")).toString().isEmpty() || !line.value(QStringLiteral("text")).isString()) {
+        if (keysOf(line) != keySet("file line reason text") || !isName(line.value(QStringLiteral("file"))) || !line.value(QStringLiteral("line")).isDouble()
+            || line.value(QStringLiteral("reason")).toString().isEmpty() || !isName(line.value(QStringLiteral("text")))) {
             return QStringLiteral("ignored");
         }
     }
@@ -463,6 +481,10 @@ private Q_SLOTS:
     void unreadableFile_data();
     void unreadableFile();
     void oddAccountName();
+    void accountNameNotUtf8();
+    void failedWriteIsAnError_data();
+    void failedWriteIsAnError();
+    void controlCharactersAreSpelledOut();
     void accountNameNotAscii();
     void fileNameThatIsNotUtf8();
 
@@ -889,9 +911,74 @@ void KelmoLimitsTest::fileNameThatIsNotUtf8()
     QVERIFY(!answer.isEmpty());
     const QJsonArray ignored = answer.value(QStringLiteral("ignored")).toArray();
     QCOMPARE(ignored.size(), 3);
-    const QString file = ignored.at(2).toObject().value(QStringLiteral("file")).toString();
-    QVERIFY2(file.startsWith(QLatin1String("/etc/security/limits.d/caf")) && file.endsWith(QLatin1String(".conf")), qPrintable(file));
+    // The name's own bytes, not a U+FFFD that no file is named with.
+    QCOMPARE(nameBytes(ignored.at(2).toObject().value(QStringLiteral("file"))), QByteArray("/etc/security/limits.d/caf\xe9.conf"));
+    QVERIFY2(run.out.contains("{\"bytes\": \"" + QByteArray("/etc/security/limits.d/caf\xe9.conf").toHex() + "\"}"), run.out.constData());
     QCOMPARE(ignored.at(2).toObject().value(QStringLiteral("line")).toInt(), 1);
+    const QJsonArray files = answer.value(QStringLiteral("filesRead")).toArray();
+    QCOMPARE(nameBytes(files.last()), QByteArray("/etc/security/limits.d/caf\xe9.conf"));
+
+    // The table spells the byte out.
+    QStringList arguments = jsonArguments(QStringLiteral("alice"));
+    arguments.removeOne(QStringLiteral("--json"));
+    const Run table = runTool(arguments);
+    QVERIFY2(table.out.contains("/etc/security/limits.d/caf\\xe9.conf:1: "), table.out.constData());
+}
+
+// A name that getent finds, with a byte that is not UTF-8: passed on as
+// the bytes given, and written back as them.
+void KelmoLimitsTest::accountNameNotUtf8()
+{
+    QVERIFY(SystemFixture::writePasswd(testData(QStringLiteral("tools/passwd")) + "ren\xe9:x:1006:100::/home/r:/bin/sh\n"));
+    QVERIFY(SystemFixture::writeLimitsConf("ren\xe9 - nofile 66\n"));
+
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("exec \"$0\" --json --rules debian13 --proc \"$1\" \"$(printf 'ren\\351')\""),
+                   QStringLiteral(KELMO_LIMITS_TOOL),
+                   QStringLiteral(KELMO_PROC_FIXTURE)});
+    QVERIFY(process.waitForFinished(60000));
+    const QByteArray out = process.readAllStandardOutput();
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    QVERIFY2(out.contains("\"user\": {\"bytes\": \"72656ee9\"},"), out.constData());
+    QCOMPARE(itemText(out, QStringLiteral("nofile")), itemExpectation("66", "66", "\"/etc/security/limits.conf:1\"", "\"/etc/security/limits.conf:1\""));
+}
+
+// An answer that cannot be written is no answer.
+void KelmoLimitsTest::failedWriteIsAnError_data()
+{
+    QTest::addColumn<bool>("json");
+    QTest::newRow("json") << true;
+    QTest::newRow("table") << false;
+}
+
+void KelmoLimitsTest::failedWriteIsAnError()
+{
+    QFETCH(bool, json);
+    QStringList arguments = jsonArguments(QStringLiteral("alice"));
+    if (!json) {
+        arguments.removeOne(QStringLiteral("--json"));
+    }
+    QProcess process;
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(QStringLiteral(KELMO_LIMITS_TOOL), arguments);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(process.readAllStandardError().startsWith("kelmo-limits: the answer could not be written: "), "no message");
+}
+
+// Text of the files in the table and in messages: a control character
+// is shown, not sent to the terminal.
+void KelmoLimitsTest::controlCharactersAreSpelledOut()
+{
+    QVERIFY(SystemFixture::writeLimitsConf("alice - chroot /srv/j\x1b[2Jail\x07\n"));
+    QStringList arguments = jsonArguments(QStringLiteral("alice"));
+    arguments.removeOne(QStringLiteral("--json"));
+    const Run table = runTool(arguments);
+    QCOMPARE(table.exitCode, 0);
+    QVERIFY2(!table.out.contains('\x1b') && !table.out.contains('\x07'), table.out.constData());
+    QVERIFY2(table.out.contains("Session: refused: The chroot directory /srv/j\\x1b[2jail\\x07 does not exist."), table.out.constData());
 }
 
 QTEST_GUILESS_MAIN(KelmoLimitsTest)

@@ -116,7 +116,7 @@ public:
         };
         /// What set the value; the members below are for a Line.
         Kind kind = None;
-        /// The file of a Line source, as the module names it.
+        /// The file of a Line source, as the module names it (see localBytes()).
         QString file;
         /// The 1-based line number of a Line source.
         int line = 0;
@@ -360,6 +360,20 @@ public:
     /// @return how many lines are passed over, also those beyond the ones
     ///         ignoredLines() lists
     int ignoredLineCount() const;
+
+    /**
+     * @return the bytes of @p text, a file name, chroot directory or line
+     *         text of an answer. Such texts are the bytes read as UTF-8,
+     *         where each byte that is not part of a UTF-8 character stands as
+     *         U+DC80 plus its value (a lone surrogate, which no UTF-8 text
+     *         holds): different names stay different, and this gives their
+     *         bytes back, as the module opens and compares them.
+     */
+    static QByteArray localBytes(const QString &text);
+
+    /// @return @p bytes as text, as the answers spell a name (see
+    ///         localBytes(), which gives them back)
+    static QString fromLocalBytes(const QByteArray &bytes);
 
 private:
     QSharedDataPointer<SessionLimitsPrivate> d;

@@ -99,7 +99,7 @@ QString displayed(const QByteArray &column)
             text += c;
         }
     }
-    return QString::fromUtf8(text);
+    return pamDecodedName(text);
 }
 
 // The kind of domain a line names, for the checks that depend on it where the
@@ -179,7 +179,7 @@ QString pamLineText(const QByteArray &bytes)
     if (text.endsWith('\r')) {
         text.chop(1);
     }
-    return QString::fromUtf8(text);
+    return pamDecodedName(text);
 }
 
 PamLimitsRules::PamLimitsRules(SessionLimits::RuleSet ruleSet, const PamAccount &account, bool hasNrOpen, quint64 nrOpen)

@@ -7,6 +7,7 @@
 
 #include "pamkernellimits.h"
 #include "pamlinereader.h"
+#include "pamlines.h"
 
 #include <KLocalizedString>
 
@@ -325,7 +326,7 @@ bool PamLimitsSession::startFromInitLimits()
 // the locale's encoding would not survive the way through a QString.
 PamLimitsSession::FileOutcome PamLimitsSession::readConfiguration(const QByteArray &localPath, bool mustExist)
 {
-    const QString path = QFile::decodeName(localPath);
+    const QString path = pamDecodedName(localPath);
     const OpenFile file(localPath);
     if (!file.isOpen()) {
         const int error = file.error();
@@ -481,7 +482,7 @@ void PamLimitsSession::checkChroot()
     if (!directory.startsWith('/')) {
         directory.prepend('/');
     }
-    const QString path = QString::fromUtf8(m_state.chrootDir);
+    const QString path = pamDecodedName(m_state.chrootDir);
     struct stat status {
     };
     if (::stat(directory.constData(), &status) != 0) {

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 /**
  * One line as a C reading loop of the module gets it.
@@ -38,5 +39,16 @@ inline bool pamIsSpace(char c)
 
 /// @p bytes with tolower() of the C locale applied to each.
 QByteArray pamToLower(const QByteArray &bytes);
+
+/**
+ * @p bytes (a file name, a line) as text: UTF-8, where each byte that is
+ * not part of a UTF-8 character becomes U+DC80 plus its value (a lone
+ * surrogate, which no UTF-8 text holds), so that different bytes give
+ * different texts and pamEncodedName() gets them back.
+ */
+QString pamDecodedName(const QByteArray &bytes);
+
+/// The bytes of a text of pamDecodedName() again.
+QByteArray pamEncodedName(const QString &text);
 
 #endif

@@ -8,6 +8,7 @@
 
 #include "pamkernellimits.h"
 #include "pamlimitssession.h"
+#include "pamlines.h"
 #include "pamruleset.h"
 #include "userinfo.h"
 
@@ -195,4 +196,14 @@ bool SessionLimits::isSoftLowered(const QString &item) const
 int SessionLimits::ignoredLineCount() const
 {
     return d->ignoredLineCount;
+}
+
+QByteArray SessionLimits::localBytes(const QString &text)
+{
+    return pamEncodedName(text);
+}
+
+QString SessionLimits::fromLocalBytes(const QByteArray &bytes)
+{
+    return pamDecodedName(bytes);
 }

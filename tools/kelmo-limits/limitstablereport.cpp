@@ -182,6 +182,9 @@ QString LimitsTableReport::printable(const QString &text)
         const ushort code = c.unicode();
         if (code < 0x20 || (code >= 0x7F && code < 0xA0)) {
             out += QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
+        } else if (code >= 0xDC80 && code <= 0xDCFF) {
+            // A byte of a name that is not part of a UTF-8 character.
+            out += QStringLiteral("\\x%1").arg(code - 0xDC00, 2, 16, QLatin1Char('0'));
         } else {
             out += c;
         }

@@ -26,6 +26,7 @@ namespace
 {
 struct Request {
     QString userName;
+    QByteArray userNameBytes;
     bool json = false;
     SessionLimits::Options options;
 };
@@ -76,7 +77,7 @@ SessionLimits::RuleSet ruleSet(const QString &name)
     fail(i18nc("@info:shell", "unknown rules %1: give debian12 or debian13", name));
 }
 
-Request parseArguments(const QCoreApplication &app)
+Request parseArguments(const QCoreApplication &app, int argc, char **argv)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(description());
@@ -113,6 +114,7 @@ Request parseArguments(const QCoreApplication &app)
     }
     Request request;
     request.userName = positional.first();
+    request.userNameBytes = AccountName::argumentBytes(argc, argv, request.userName);
     request.json = parser.isSet(json);
     request.options.confFile = parser.value(conf);
     request.options.setAll = parser.isSet(setAll);
@@ -140,16 +142,17 @@ int main(int argc, char **argv)
     KLocalizedString::setApplicationDomain(TRANSLATION_DOMAIN);
     QCoreApplication::setApplicationName(QStringLiteral("kelmo-limits"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KELMO_LIMITS_VERSION));
-    const Request request = parseArguments(app);
+    const Request request = parseArguments(app, argc, argv);
 
-    const UserInfo user = UserInfo::getUser(AccountName::libraryName(request.userName));
+    const QString libraryName = AccountName::libraryName(request.userNameBytes);
+    const UserInfo user = UserInfo::getUser(libraryName);
     if (user.isEmpty()) {
-        fail(i18nc("@info:shell", "no account %1", LimitsTableReport::printable(request.userName)));
+        fail(i18nc("@info:shell", "no account %1", AccountName::displayName(libraryName)));
     }
     const SessionLimits limits = SessionLimits::forUser(user, request.options);
     if (!limits.isValid()) {
         const QString error = limits.errorString();
-        fail(error.isEmpty() ? i18nc("@info:shell", "the limits of %1 could not be worked out", LimitsTableReport::printable(request.userName)) : error);
+        fail(error.isEmpty() ? i18nc("@info:shell", "the limits of %1 could not be worked out", AccountName::displayName(libraryName)) : error);
     }
     if (!print(stdout, request.json ? LimitsJsonReport::write(limits) : LimitsTableReport::write(limits).toUtf8())) {
         fail(i18nc("@info:shell %1 is a system error", "the answer could not be written: %1", qt_error_string(errno)));

@@ -130,6 +130,13 @@ quint64 scaled(quint64 value, quint64 factor)
 }
 }
 
+PamSource PamSource::stored() const
+{
+    PamSource copy = *this;
+    copy.bytes = QByteArray(bytes.constData(), bytes.size());
+    return copy;
+}
+
 SessionLimits::Source PamSource::toSource() const
 {
     SessionLimits::Source source;
@@ -202,13 +209,15 @@ bool PamLimitsRules::listsIgnored() const
     return m_ignored && m_ignored->size() < listedIgnoredLines;
 }
 
-PamLimitsRules::Range PamLimitsRules::parseRange(const QByteArray &domain)
+PamLimitsRules::Range PamLimitsRules::parseRange(const QByteArray &column)
 {
     Range range;
-    const int colon = domain.indexOf(':');
+    const int colon = column.indexOf(':');
     if (colon < 0) {
         return range;
     }
+    // The column may share the line's buffer: strtoul() needs its end.
+    const QByteArray domain(column.constData(), column.size());
     const char *text = domain.constData();
     if (text[0] == '@' || text[0] == '%') {
         ++text;
@@ -262,7 +271,7 @@ PamLimitsRules::Columns PamLimitsRules::splitColumns(const QByteArray &line) con
             while (pos < size && !pamIsSpace(line[pos])) {
                 ++pos;
             }
-            *fields[columns.count++] = line.mid(start, pos - start);
+            *fields[columns.count++] = QByteArray::fromRawData(line.constData() + start, pos - start);
         }
         return columns;
     }
@@ -280,7 +289,7 @@ PamLimitsRules::Columns PamLimitsRules::splitColumns(const QByteArray &line) con
         while (pos < size && !isBlank(line[pos])) {
             ++pos;
         }
-        *fields[field] = line.mid(start, pos - start);
+        *fields[field] = QByteArray::fromRawData(line.constData() + start, pos - start);
         ++columns.count;
         if (pos < size) {
             ++pos;
@@ -295,7 +304,7 @@ PamLimitsRules::Columns PamLimitsRules::splitColumns(const QByteArray &line) con
         --end;
     }
     if (start < end) {
-        columns.value = line.mid(start, end - start);
+        columns.value = QByteArray::fromRawData(line.constData() + start, end - start);
         ++columns.count;
     }
     return columns;
@@ -483,18 +492,18 @@ void PamLimitsRules::apply(const Effect &effect, int sourceClass, const PamSourc
     switch (effect.item) {
     case ItemChroot:
         // Whatever the type and the class: the last line wins.
-        state.chrootDir = effect.chrootDir.left(chrootDirSize - 1);
-        state.chrootSource = source;
+        state.chrootDir = QByteArray(effect.chrootDir.constData(), qMin(int(effect.chrootDir.size()), chrootDirSize - 1));
+        state.chrootSource = source.stored();
         return;
     case ItemPriority:
         state.prioritySet = true;
         state.priority = effect.number;
-        state.prioritySource = source;
+        state.prioritySource = source.stored();
         return;
     case ItemNoNewPrivs:
         state.noNewPrivsSet = true;
         state.noNewPrivs = effect.number != 0;
-        state.noNewPrivsSource = source;
+        state.noNewPrivsSource = source.stored();
         return;
     case ItemLogins:
     case ItemSystemLogins:
@@ -503,7 +512,7 @@ void PamLimitsRules::apply(const Effect &effect, int sourceClass, const PamSourc
         }
         state.loginLimit = effect.number;
         state.loginClass = sourceClass;
-        state.loginSource = source;
+        state.loginSource = source.stored();
         return;
     default:
         break;
@@ -518,10 +527,10 @@ void PamLimitsRules::apply(const Effect &effect, int sourceClass, const PamSourc
         if (soft.sourceClass < sourceClass) {
             return;
         }
-        soft = PamLimitPart{value, sourceClass, source};
+        soft = PamLimitPart{value, sourceClass, source.stored()};
     }
     if (effect.hard && hard.sourceClass >= sourceClass) {
-        hard = PamLimitPart{value, sourceClass, source};
+        hard = PamLimitPart{value, sourceClass, source.stored()};
     }
 }
 
@@ -595,8 +604,9 @@ bool PamLimitsRules::applyFile(const QString &fileName,
         if (end == start) {
             continue;
         }
-        // A copy: the columns are read as C strings, which end at a NUL.
-        const QByteArray line(bytes + start, end - start);
+        // In the reader's buffer still: what follows the line there is the
+        // '#', '\n' or NUL that ends it, where the number columns end too.
+        const QByteArray line = QByteArray::fromRawData(bytes + start, end - start);
 
         PamSource source;
         source.kind = SessionLimits::Source::Line;
@@ -620,7 +630,7 @@ bool PamLimitsRules::applyFile(const QString &fileName,
             applyLine(columns, range, source, state);
         } else if (columns.count == 2 && columns.type.startsWith('-')) {
             if (stopsReading(columns.domain, range)) {
-                stopLine = source;
+                stopLine = source.stored();
                 return false;
             }
         } else {

@@ -36,6 +36,8 @@ struct PamSource {
     QByteArray bytes;
 
     SessionLimits::Source toSource() const;
+    /// A copy that owns its bytes, where they are the reader's.
+    PamSource stored() const;
 };
 
 /// The soft or the hard part of one rlimit as the module holds it.

@@ -85,7 +85,12 @@ bool PamLineReader::next(QByteArray &line, int &number)
             m_scanned = available;
             continue;
         }
-        line = QByteArray(m_buffer.constData() + m_pos, length);
+        // The bytes stay in the buffer until the next call: a line that
+        // ends with its '\n', or at the end of what was read (where the
+        // buffer's own NUL follows), reads as a C string would. A piece
+        // that fgets() cut from a longer line is copied, to end there.
+        const bool terminated = m_buffer.at(m_pos + length - 1) == '\n' || m_pos + length == m_buffer.size();
+        line = terminated ? QByteArray::fromRawData(m_buffer.constData() + m_pos, length) : QByteArray(m_buffer.constData() + m_pos, length);
         m_pos += length;
         m_scanned = 0;
         number = m_number;

@@ -35,7 +35,9 @@ public:
     /**
      * The next line into @p line, with the '\n' that ended it, if any, and
      * the 1-based number of the line of the file it belongs to into
-     * @p number. @return false at the end, or when the reading stopped
+     * @p number. @p line may share the reader's buffer: it is valid until
+     * the next call, and a copy of it outlives that.
+     * @return false at the end, or when the reading stopped
      */
     bool next(QByteArray &line, int &number);
 

@@ -5,6 +5,7 @@
 
 #include "pamlines.h"
 
+#include <algorithm>
 #include <cstring>
 
 QList<PamLine> pamLines(const QByteArray &content, int bufferSize)
@@ -37,7 +38,14 @@ QByteArray pamCString(const QByteArray &bytes)
 
 QByteArray pamToLower(const QByteArray &bytes)
 {
-    QByteArray lower = bytes;
+    // Most columns are lower-case already: those stay as they are, also
+    // where they share a buffer.
+    if (std::none_of(bytes.cbegin(), bytes.cend(), [](char c) {
+            return c >= 'A' && c <= 'Z';
+        })) {
+        return bytes;
+    }
+    QByteArray lower(bytes.constData(), bytes.size());
     for (char &c : lower) {
         if (c >= 'A' && c <= 'Z') {
             c = char(c - 'A' + 'a');

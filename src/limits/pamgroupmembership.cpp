@@ -15,12 +15,14 @@ PamGroupMembership::PamGroupMembership(const QByteArray &userName, gid_t primary
 {
 }
 
-bool PamGroupMembership::isMemberOf(const QByteArray &groupName)
+bool PamGroupMembership::isMemberOf(const char *name, int size)
 {
-    const auto known = m_byName.constFind(groupName);
+    m_key.setRawData(name, uint(size));
+    const auto known = m_byName.constFind(m_key);
     if (known != m_byName.constEnd()) {
         return known.value();
     }
+    const QByteArray groupName(name, size);
     const bool member = isMember(AccountEntry<group>(groupName).get());
     m_byName.insert(groupName, member);
     return member;

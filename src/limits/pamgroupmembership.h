@@ -26,7 +26,8 @@ class PamGroupMembership
 public:
     PamGroupMembership(const QByteArray &userName, gid_t primaryGid);
 
-    bool isMemberOf(const QByteArray &groupName);
+    /// By name: the @p size bytes at @p name.
+    bool isMemberOf(const char *name, int size);
     bool isMemberOf(gid_t gid);
 
 private:
@@ -41,6 +42,8 @@ private:
     bool m_groupListRead = false;
     QList<gid_t> m_groupList;
     QHash<QByteArray, bool> m_byName;
+    // The key of a look-up, over the bytes of the line: no copy per line.
+    QByteArray m_key = QByteArray::fromRawData("", 0);
     QHash<gid_t, bool> m_byGid;
 };
 

@@ -11,10 +11,13 @@
 #include <KLocalizedString>
 
 #include <QFile>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <sys/resource.h>
 
@@ -42,10 +45,18 @@ enum RangeKind {
 };
 
 // process_limit()'s names: those of the rlimits, then the others.
-int itemCode(const QByteArray &item)
+int itemCode(const PamBytes &item)
 {
+    // Compared by length first: this runs for every line.
+    static const auto lengths = [] {
+        std::array<int, pamConfigurableRlimitCount> lengths{};
+        for (int code = 0; code < pamConfigurableRlimitCount; ++code) {
+            lengths[code] = int(std::strlen(pamRlimitNames[code]));
+        }
+        return lengths;
+    }();
     for (int code = 0; code < pamConfigurableRlimitCount; ++code) {
-        if (item == pamRlimitNames[code]) {
+        if (item.size() == lengths[code] && std::memcmp(item.constData(), pamRlimitNames[code], size_t(lengths[code])) == 0) {
             return code;
         }
     }
@@ -72,7 +83,7 @@ bool isLoginItem(int code)
     return code == ItemLogins || code == ItemSystemLogins;
 }
 
-bool isUnlimitedWord(const QByteArray &value)
+bool isUnlimitedWord(const PamBytes &value)
 {
     return value == "-1" || value == "-" || value == "unlimited" || value == "infinity";
 }
@@ -84,8 +95,9 @@ bool isBlank(char c)
 
 // A column as the reader of a message sees it: control characters spelled
 // out, so that a stray "\r" shows.
-QString displayed(const QByteArray &column)
+QString displayed(const PamBytes &bytes)
 {
+    const QByteArray column = bytes.toByteArray();
     QByteArray text;
     for (const char c : column) {
         const auto byte = static_cast<unsigned char>(c);
@@ -104,7 +116,7 @@ QString displayed(const QByteArray &column)
 
 // The kind of domain a line names, for the checks that depend on it where the
 // line is not for this account.
-int classOfForm(const QByteArray &domain)
+int classOfForm(const PamBytes &domain)
 {
     if (domain.startsWith('@')) {
         return PamClassGroup;
@@ -133,7 +145,14 @@ quint64 scaled(quint64 value, quint64 factor)
 PamSource PamSource::stored() const
 {
     PamSource copy = *this;
-    copy.bytes = QByteArray(bytes.constData(), bytes.size());
+    if (copy.bytes.isNull()) {
+        copy.bytes = view.toByteArray();
+    }
+    if (fileName) {
+        copy.file = *fileName;
+    }
+    copy.view = PamBytes();
+    copy.fileName = nullptr;
     return copy;
 }
 
@@ -150,11 +169,15 @@ SessionLimits::Source PamSource::toSource() const
 }
 
 struct PamLimitsRules::Columns {
-    QByteArray domain;
-    QByteArray type;
-    QByteArray item;
-    QByteArray value;
+    PamBytes domain;
+    PamBytes type;
+    PamBytes item;
+    PamBytes value;
     int count = 0;
+    // The lower-case columns, where a capital letter needs them.
+    QByteArray typeStorage;
+    QByteArray itemStorage;
+    QByteArray valueStorage;
 };
 
 struct PamLimitsRules::Range {
@@ -169,7 +192,7 @@ struct PamLimitsRules::Effect {
     bool hard = false;
     int number = 0;
     quint64 rlimit = 0;
-    QByteArray chrootDir;
+    PamBytes chrootDir;
     // false where process_limit() returns before it sets anything
     bool applies = false;
     bool reported = false;
@@ -209,7 +232,7 @@ bool PamLimitsRules::listsIgnored() const
     return m_ignored && m_ignored->size() < listedIgnoredLines;
 }
 
-PamLimitsRules::Range PamLimitsRules::parseRange(const QByteArray &column)
+PamLimitsRules::Range PamLimitsRules::parseRange(const PamBytes &column)
 {
     Range range;
     const int colon = column.indexOf(':');
@@ -217,7 +240,9 @@ PamLimitsRules::Range PamLimitsRules::parseRange(const QByteArray &column)
         return range;
     }
     // The column may share the line's buffer: strtoul() needs its end.
-    const QByteArray domain(column.constData(), column.size());
+    QVarLengthArray<char, 64> domain(column.size() + 1);
+    std::memcpy(domain.data(), column.constData(), size_t(column.size()));
+    domain[column.size()] = '\0';
     const char *text = domain.constData();
     if (text[0] == '@' || text[0] == '%') {
         ++text;
@@ -252,10 +277,10 @@ PamLimitsRules::Range PamLimitsRules::parseRange(const QByteArray &column)
     return range;
 }
 
-PamLimitsRules::Columns PamLimitsRules::splitColumns(const QByteArray &line) const
+PamLimitsRules::Columns PamLimitsRules::splitColumns(const PamBytes &line) const
 {
     Columns columns;
-    QByteArray *fields[] = {&columns.domain, &columns.type, &columns.item, &columns.value};
+    PamBytes *fields[] = {&columns.domain, &columns.type, &columns.item, &columns.value};
     const int size = line.size();
     int pos = 0;
     if (m_ruleSet == SessionLimits::Debian12) {
@@ -271,7 +296,7 @@ PamLimitsRules::Columns PamLimitsRules::splitColumns(const QByteArray &line) con
             while (pos < size && !pamIsSpace(line[pos])) {
                 ++pos;
             }
-            *fields[columns.count++] = QByteArray::fromRawData(line.constData() + start, pos - start);
+            *fields[columns.count++] = PamBytes(line.constData() + start, pos - start);
         }
         return columns;
     }
@@ -289,7 +314,7 @@ PamLimitsRules::Columns PamLimitsRules::splitColumns(const QByteArray &line) con
         while (pos < size && !isBlank(line[pos])) {
             ++pos;
         }
-        *fields[field] = QByteArray::fromRawData(line.constData() + start, pos - start);
+        *fields[field] = PamBytes(line.constData() + start, pos - start);
         ++columns.count;
         if (pos < size) {
             ++pos;
@@ -304,13 +329,13 @@ PamLimitsRules::Columns PamLimitsRules::splitColumns(const QByteArray &line) con
         --end;
     }
     if (start < end) {
-        columns.value = QByteArray::fromRawData(line.constData() + start, end - start);
+        columns.value = PamBytes(line.constData() + start, end - start);
         ++columns.count;
     }
     return columns;
 }
 
-int PamLimitsRules::matchingClass(const QByteArray &domain, const Range &range)
+int PamLimitsRules::matchingClass(const PamBytes &domain, const Range &range)
 {
     if (domain == m_account.name) {
         return PamClassUser;
@@ -318,7 +343,7 @@ int PamLimitsRules::matchingClass(const QByteArray &domain, const Range &range)
     if (domain.startsWith('@') && !m_root) {
         switch (range.kind) {
         case RangeNone:
-            return m_membership.isMemberOf(domain.mid(1)) ? PamClassGroup : -1;
+            return m_membership.isMemberOf(domain.constData() + 1, domain.size() - 1) ? PamClassGroup : -1;
         case RangeOne:
             return m_membership.isMemberOf(gid_t(range.max)) ? PamClassGroup : -1;
         case RangeBetween:
@@ -334,7 +359,7 @@ int PamLimitsRules::matchingClass(const QByteArray &domain, const Range &range)
             if (domain == "%") {
                 return PamClassAll;
             }
-            return m_membership.isMemberOf(domain.mid(1)) ? PamClassAllGroup : -1;
+            return m_membership.isMemberOf(domain.constData() + 1, domain.size() - 1) ? PamClassAllGroup : -1;
         }
         if (range.kind == RangeOne) {
             return m_membership.isMemberOf(gid_t(range.max)) ? PamClassAllGroup : -1;
@@ -355,7 +380,7 @@ int PamLimitsRules::matchingClass(const QByteArray &domain, const Range &range)
     return -1;
 }
 
-bool PamLimitsRules::stopsReading(const QByteArray &domain, const Range &range)
+bool PamLimitsRules::stopsReading(const PamBytes &domain, const Range &range)
 {
     if (domain == m_account.name) {
         return true;
@@ -364,7 +389,7 @@ bool PamLimitsRules::stopsReading(const QByteArray &domain, const Range &range)
     if (domain.startsWith('@')) {
         switch (range.kind) {
         case RangeNone:
-            return m_membership.isMemberOf(domain.mid(1));
+            return m_membership.isMemberOf(domain.constData() + 1, domain.size() - 1);
         case RangeOne:
             return m_membership.isMemberOf(gid_t(range.max));
         case RangeBetween:
@@ -411,7 +436,7 @@ PamLimitsRules::Effect PamLimitsRules::interpret(const Columns &columns, int sou
         return effect;
     }
 
-    const QByteArray &value = columns.value;
+    const PamBytes &value = columns.value;
     const char *text = value.constData();
     char *end = nullptr;
     if (effect.item == ItemNoNewPrivs) {
@@ -492,7 +517,7 @@ void PamLimitsRules::apply(const Effect &effect, int sourceClass, const PamSourc
     switch (effect.item) {
     case ItemChroot:
         // Whatever the type and the class: the last line wins.
-        state.chrootDir = QByteArray(effect.chrootDir.constData(), qMin(int(effect.chrootDir.size()), chrootDirSize - 1));
+        state.chrootDir = QByteArray(effect.chrootDir.constData(), qMin(effect.chrootDir.size(), chrootDirSize - 1));
         state.chrootSource = source.stored();
         return;
     case ItemPriority:
@@ -530,7 +555,8 @@ void PamLimitsRules::apply(const Effect &effect, int sourceClass, const PamSourc
         soft = PamLimitPart{value, sourceClass, source.stored()};
     }
     if (effect.hard && hard.sourceClass >= sourceClass) {
-        hard = PamLimitPart{value, sourceClass, source.stored()};
+        // The soft part's copy, where it took one: the same line.
+        hard = PamLimitPart{value, sourceClass, effect.soft ? soft.source : source.stored()};
     }
 }
 
@@ -541,9 +567,9 @@ void PamLimitsRules::report(const PamSource &source, SessionLimits::IgnoreReason
         return;
     }
     SessionLimits::IgnoredLine line;
-    line.file = source.file;
+    line.file = source.fileName ? *source.fileName : source.file;
     line.line = source.line;
-    line.text = pamLineText(source.bytes);
+    line.text = pamLineText(source.bytes.isNull() ? source.view.toByteArray() : source.bytes);
     line.reason = reason;
     line.reasonText = text;
     m_ignored->append(line);
@@ -587,35 +613,35 @@ bool PamLimitsRules::applyFile(const QString &fileName,
 {
     m_ignored = &ignored;
     m_ignoredCount = &ignoredCount;
-    QByteArray read;
+    PamBytes read;
     int number = 0;
     while (reader.next(read, number)) {
         // The module's string functions end the line at a NUL.
-        const int size = int(qstrnlen(read.constData(), uint(read.size())));
+        const int size = read.size();
         const char *bytes = read.constData();
         int start = 0;
         while (start < size && pamIsSpace(bytes[start])) {
             ++start;
         }
-        int end = start;
-        while (end < size && bytes[end] != '#' && bytes[end] != '\n') {
-            ++end;
-        }
+        // Every line the reader hands over ends with its '\n' or a NUL.
+        const int end = start + int(std::strcspn(bytes + start, "#\n"));
         if (end == start) {
             continue;
         }
         // In the reader's buffer still: what follows the line there is the
         // '#', '\n' or NUL that ends it, where the number columns end too.
-        const QByteArray line = QByteArray::fromRawData(bytes + start, end - start);
+        const PamBytes line(bytes + start, end - start);
 
+        // The file's name is taken only where the line is kept.
         PamSource source;
         source.kind = SessionLimits::Source::Line;
-        source.file = fileName;
+        source.fileName = &fileName;
         source.line = number;
-        source.bytes = read;
+        const void *nul = std::memchr(bytes + end, '\0', size_t(size - end));
+        source.view = PamBytes(bytes, nul ? int(static_cast<const char *>(nul) - bytes) : size);
 
         Columns columns = splitColumns(line);
-        columns.type = pamToLower(columns.type);
+        columns.type = pamToLower(columns.type, columns.typeStorage);
         const Range range = parseRange(columns.domain);
         if (range.kind == RangeError) {
             report(source,
@@ -625,8 +651,8 @@ bool PamLimitsRules::applyFile(const QString &fileName,
             continue;
         }
         if (columns.count == 4) {
-            columns.item = pamToLower(columns.item);
-            columns.value = pamToLower(columns.value);
+            columns.item = pamToLower(columns.item, columns.itemStorage);
+            columns.value = pamToLower(columns.value, columns.valueStorage);
             applyLine(columns, range, source, state);
         } else if (columns.count == 2 && columns.type.startsWith('-')) {
             if (stopsReading(columns.domain, range)) {

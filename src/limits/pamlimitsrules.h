@@ -9,6 +9,7 @@
 #include "pamgroupmembership.h"
 #include "pamkernellimits.h"
 #include "pamlinereader.h"
+#include "pamlines.h"
 #include "sessionlimits.h"
 
 #include <QByteArray>
@@ -36,7 +37,12 @@ struct PamSource {
     QByteArray bytes;
 
     SessionLimits::Source toSource() const;
-    /// A copy that owns its bytes, where they are the reader's.
+    /// The bytes of the line where they are still the reader's, and the
+    /// name of its file where file is not taken yet.
+    PamBytes view;
+    const QString *fileName = nullptr;
+
+    /// A copy that owns its bytes.
     PamSource stored() const;
 };
 
@@ -113,10 +119,10 @@ private:
     struct Range;
     struct Effect;
 
-    static Range parseRange(const QByteArray &domain);
-    Columns splitColumns(const QByteArray &line) const;
-    int matchingClass(const QByteArray &domain, const Range &range);
-    bool stopsReading(const QByteArray &domain, const Range &range);
+    static Range parseRange(const PamBytes &domain);
+    Columns splitColumns(const PamBytes &line) const;
+    int matchingClass(const PamBytes &domain, const Range &range);
+    bool stopsReading(const PamBytes &domain, const Range &range);
     Effect interpret(const Columns &columns, int sourceClass) const;
     void applyLine(const Columns &columns, const Range &range, const PamSource &source, PamLimitsState &state);
     void apply(const Effect &effect, int sourceClass, const PamSource &source, PamLimitsState &state) const;

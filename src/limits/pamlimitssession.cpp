@@ -129,10 +129,10 @@ SmallFile readSmallFile(const QString &path, QByteArray &content, int &error)
         return SmallFile::NotRegular;
     }
     PamLineReader reader(file.fd(), 0, maximumProcFileSize);
-    QByteArray line;
+    PamBytes line;
     int number = 0;
     while (reader.next(line, number)) {
-        content += line;
+        content.append(line.constData(), line.size());
     }
     if (reader.status() == PamLineReader::TooLarge) {
         return SmallFile::TooLarge;

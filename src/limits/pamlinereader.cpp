@@ -61,7 +61,7 @@ bool PamLineReader::fill()
     return true;
 }
 
-bool PamLineReader::next(QByteArray &line, int &number)
+bool PamLineReader::next(PamBytes &line, int &number)
 {
     for (;;) {
         const int available = m_buffer.size() - m_pos;
@@ -90,11 +90,17 @@ bool PamLineReader::next(QByteArray &line, int &number)
         // buffer's own NUL follows), reads as a C string would. A piece
         // that fgets() cut from a longer line is copied, to end there.
         const bool terminated = m_buffer.at(m_pos + length - 1) == '\n' || m_pos + length == m_buffer.size();
-        line = terminated ? QByteArray::fromRawData(m_buffer.constData() + m_pos, length) : QByteArray(m_buffer.constData() + m_pos, length);
+        if (terminated) {
+            line = PamBytes(m_buffer.constData() + m_pos, length);
+        } else {
+            m_piece.resize(length);
+            std::memcpy(m_piece.data(), m_buffer.constData() + m_pos, size_t(length));
+            line = PamBytes(m_piece.constData(), length);
+        }
         m_pos += length;
         m_scanned = 0;
         number = m_number;
-        if (line.endsWith('\n')) {
+        if (line[length - 1] == '\n') {
             ++m_number;
         }
         return true;

@@ -6,6 +6,8 @@
 #ifndef KELMOUSERSQT_PAMLINEREADER_H
 #define KELMOUSERSQT_PAMLINEREADER_H
 
+#include "pamlines.h"
+
 #include <QByteArray>
 
 /**
@@ -39,7 +41,7 @@ public:
      * the next call, and a copy of it outlives that.
      * @return false at the end, or when the reading stopped
      */
-    bool next(QByteArray &line, int &number);
+    bool next(PamBytes &line, int &number);
 
     Status status() const
     {
@@ -60,6 +62,8 @@ private:
     qint64 m_bound;
     qint64 m_total = 0;
     QByteArray m_buffer;
+    // A piece cut from a longer line, which must end where it was cut.
+    QByteArray m_piece;
     int m_pos = 0;
     // How far m_buffer, from m_pos, is known to hold no '\n'.
     int m_scanned = 0;

@@ -143,3 +143,16 @@ QByteArray pamEncodedName(const QString &text)
     }
     return bytes;
 }
+
+PamBytes pamToLower(const PamBytes &bytes, QByteArray &storage)
+{
+    const char *begin = bytes.constData();
+    const char *end = begin + bytes.size();
+    if (std::none_of(begin, end, [](char c) {
+            return c >= 'A' && c <= 'Z';
+        })) {
+        return bytes;
+    }
+    storage = pamToLower(bytes.toByteArray());
+    return PamBytes(storage.constData(), int(storage.size()));
+}

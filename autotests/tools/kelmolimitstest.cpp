@@ -29,6 +29,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -481,6 +482,9 @@ private Q_SLOTS:
     void unreadableFile_data();
     void unreadableFile();
     void oddAccountName();
+    void procFilesOnlyRegular_data();
+    void procFilesOnlyRegular();
+    void initHiddenByHidepid();
     void accountNameNotUtf8();
     void failedWriteIsAnError_data();
     void failedWriteIsAnError();
@@ -852,6 +856,56 @@ void KelmoLimitsTest::unreadableFile()
     const QJsonObject session = answer.value(QStringLiteral("session")).toObject();
     QCOMPARE(session.value(QStringLiteral("allowed")).toBool(true), false);
     QVERIFY2(session.value(QStringLiteral("reason")).toString().contains(file), run.out.constData());
+}
+
+// A /proc of the caller's choice: init's limits and nr_open are read only
+// where they are regular files, and never wait on a FIFO.
+void KelmoLimitsTest::procFilesOnlyRegular_data()
+{
+    QTest::addColumn<QString>("fifo");
+    QTest::newRow("nr_open") << QStringLiteral("sys/fs/nr_open");
+    QTest::newRow("init's limits") << QStringLiteral("1/limits");
+}
+
+void KelmoLimitsTest::procFilesOnlyRegular()
+{
+    QFETCH(QString, fifo);
+    QTemporaryDir proc;
+    QVERIFY(proc.isValid());
+    QVERIFY(QDir(proc.path()).mkpath(QStringLiteral("sys/fs")) && QDir(proc.path()).mkpath(QStringLiteral("1")));
+    QVERIFY(QFile::copy(QStringLiteral(KELMO_PROC_FIXTURE "/1/limits"), proc.filePath(QStringLiteral("1/limits"))) || fifo == QLatin1String("1/limits"));
+    QFile::remove(proc.filePath(fifo));
+    QVERIFY(::mkfifo(QFile::encodeName(proc.filePath(fifo)).constData(), 0644) == 0);
+
+    const Run run = runTool({QStringLiteral("--json"), QStringLiteral("--rules"), QStringLiteral("debian12"), QStringLiteral("--proc"), proc.path(), QStringLiteral("alice")});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.contains(QFile::encodeName(proc.filePath(fifo))) && run.err.contains("not a regular file"), run.err.constData());
+}
+
+// hidepid= hides init from everyone but root: ENOENT for the caller, which
+// is no answer, while root reads init's limits.
+void KelmoLimitsTest::initHiddenByHidepid()
+{
+    QTemporaryDir proc;
+    QVERIFY(proc.isValid());
+    QVERIFY(QFile::setPermissions(proc.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    QVERIFY(QDir(proc.path()).mkpath(QStringLiteral("self")));
+    const QStringList arguments = {QStringLiteral("--json"), QStringLiteral("--rules"), QStringLiteral("debian12"), QStringLiteral("--proc"), proc.path(), QStringLiteral("alice")};
+    if (canRunUnprivileged()) {
+        const Run run = runTool(arguments, m_unprivileged.get());
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QFile::encodeName(proc.path()) + "/1/limits"), run.err.constData());
+    } else {
+        qInfo("no UID but root in this namespace: the unprivileged caller is not shown");
+    }
+    // Root, whom hidepid= does not hide init from, finds no file there: the
+    // module's defaults, as for the module.
+    const Run run = runTool(arguments);
+    const QJsonObject answer = parsedAnswer(run);
+    QVERIFY(!answer.isEmpty());
+    QCOMPARE(answer.value(QStringLiteral("limits")).toObject().value(QStringLiteral("cpu")).toObject().value(QStringLiteral("softFrom")).toString(),
+             QStringLiteral("default"));
 }
 
 void KelmoLimitsTest::oddAccountName()

@@ -57,6 +57,10 @@ public:
     }
     bool operator==(const char *text) const
     {
+        // Most comparisons fail at the first byte.
+        if (m_size == 0 || m_data[0] != text[0]) {
+            return m_size == 0 && text[0] == '\0';
+        }
         const size_t length = std::strlen(text);
         return size_t(m_size) == length && std::memcmp(m_data, text, length) == 0;
     }

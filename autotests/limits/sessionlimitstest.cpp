@@ -136,6 +136,8 @@ private Q_SLOTS:
     void fileReadInPartIsNoAnswer_data();
     void fileReadInPartIsNoAnswer();
     void ignoredLinesAreCapped();
+    void softLoweredToHard_data();
+    void softLoweredToHard();
 
     void values_data();
     void values();
@@ -230,6 +232,54 @@ void SessionLimitsTest::ignoredLinesAreCapped()
     QCOMPARE(limits.ignoredLines().constLast().line, 1000);
     QCOMPARE(limits.ignoredLineCount(), 1500);
     QCOMPARE(limits.soft(QStringLiteral("nproc")).number, quint64(5));
+}
+
+void SessionLimitsTest::softLoweredToHard_data()
+{
+    QTest::addColumn<RuleSet>("ruleSet");
+    QTest::addColumn<QByteArray>("limitsConf");
+    // Whether the tool gives the session's own nofile (4096 8192).
+    QTest::addColumn<bool>("startGiven");
+    QTest::addColumn<QString>("soft");
+    QTest::addColumn<bool>("lowered");
+
+    for (const RuleSet ruleSet : {SessionLimits::Debian12, SessionLimits::Debian13}) {
+        const QByteArray tag = ruleSetTag(ruleSet);
+        // The line's soft value, lowered to the hard one (init's on Debian
+        // 12, the given start's on 13): still the line's.
+        QTest::addRow("%s: a soft line above the inherited hard", tag.constData())
+            << ruleSet << QByteArray("alice soft nofile 2000000\n") << true
+            << QString::fromLatin1(ruleSet == SessionLimits::Debian12 ? "1048576 limits.conf:1" : "8192 limits.conf:1") << true;
+        QTest::addRow("%s: a soft line below it", tag.constData()) << ruleSet << QByteArray("alice soft nofile 100\n") << true << QStringLiteral("100 limits.conf:1")
+                                                                  << false;
+    }
+    // Debian 13 leaves the soft value as inherited: lowered where above.
+    QTest::addRow("13: a hard line below the given soft") << SessionLimits::Debian13 << QByteArray("alice hard nofile 1000\n") << true
+                                                         << QStringLiteral("1000 limits.conf:1") << true;
+    QTest::addRow("13: a hard line above the given soft") << SessionLimits::Debian13 << QByteArray("alice hard nofile 5000\n") << true
+                                                         << QStringLiteral("inherited") << false;
+    // Not this process's own soft value: the session's is not known.
+    QTest::addRow("13: a hard line, the session's soft not given") << SessionLimits::Debian13 << QByteArray("alice hard nofile 5000\n") << false
+                                                                  << QStringLiteral("inherited") << true;
+}
+
+void SessionLimitsTest::softLoweredToHard()
+{
+    QFETCH(RuleSet, ruleSet);
+    QFETCH(QByteArray, limitsConf);
+    QFETCH(bool, startGiven);
+    QFETCH(QString, soft);
+    QFETCH(bool, lowered);
+
+    QVERIFY(SystemFixture::writeLimitsConf(limitsConf));
+    SessionLimits::Options given = options(ruleSet);
+    if (!startGiven) {
+        given.inheritedLimits.remove(QStringLiteral("nofile"));
+    }
+    const SessionLimits limits = SessionLimits::forUser(UserInfo::getUser(QStringLiteral("alice")), given);
+    QVERIFY2(limits.isValid(), qPrintable(limits.errorString()));
+    QCOMPARE(describe(limits.soft(QStringLiteral("nofile"))), soft);
+    QCOMPARE(limits.isSoftLowered(QStringLiteral("nofile")), lowered);
 }
 
 void SessionLimitsTest::values_data()

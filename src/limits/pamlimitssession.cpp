@@ -200,8 +200,9 @@ void PamLimitsSession::run(SessionLimitsPrivate &result)
         }
     }
     // A file that cannot be opened makes pam_sm_open_session() return before
-    // setup_limits(): nothing at all is set (1.5.2 and 1.7.0, the "out:"
-    // label of pam_sm_open_session()).
+    // setup_limits(): nothing at all is set, not even init's limits (the
+    // "goto out" and "out:" of pam_sm_open_session(), pam_limits.c lines
+    // 1126-1154 of upstream 1.5.2, 1384-1411 of 1.7.0).
     if (outcome == FileStopped || outcome == FileUnknown || outcome == FileRefused) {
         return;
     }
@@ -423,7 +424,8 @@ void PamLimitsSession::setUp()
             result.hard.insert(name, valueOf(hardValue, hard.source));
         }
         // setup_limits() lowers rlim_cur to rlim_max before setrlimit(),
-        // which would refuse it; src_soft keeps naming what set rlim_cur.
+        // which would refuse it (line 1031 of 1.5.2, 1183 of 1.7.0);
+        // src_soft keeps naming what set rlim_cur.
         if (softSet && soft.value > hardValue) {
             result.soft.insert(name, valueOf(hardValue, soft.source));
             result.softLowered.insert(name);
@@ -444,14 +446,16 @@ void PamLimitsSession::setUp()
     if (m_state.prioritySet) {
         result.priority = settingOf(m_state.priority, m_state.prioritySource);
     }
-    // setup_limits() calls prctl() only where the value is 1 (non-zero):
-    // 0, and any value taken as 0, leave the flag as inherited.
+    // setup_limits() calls prctl() only where the value is 1 ("if
+    // (pl->nonewprivs)", line 1067 of 1.5.2, 1219 of 1.7.0): 0, and any
+    // value that process_limit() takes as 0, leave the flag as inherited.
     if (m_state.noNewPrivsSet && m_state.noNewPrivs) {
         result.noNewPrivs = settingOf(true, m_state.noNewPrivsSource);
     }
     // setup_limits() never counts the logins of UID 0 ("skip login limit
-    // check for uid=0"); below 0 ("-1", "unlimited", -2 of init_limits())
-    // it counts nothing either.
+    // check for uid=0", line 1051 of 1.5.2, 1203 of 1.7.0); below 0 ("-1",
+    // "unlimited", the -2 of init_limits()) it neither counts nor refuses:
+    // only "> 0" counts and "== 0" refuses (lines 1053-1063, 1205-1215).
     if (m_state.loginClass != PamClassNone && m_account.uid != 0 && m_state.loginLimit >= 0) {
         result.loginLimit = settingOf(m_state.loginLimit, m_state.loginSource);
     }

@@ -455,7 +455,7 @@ void PamLimitsSession::setUp()
     // setup_limits() never counts the logins of UID 0 ("skip login limit
     // check for uid=0", line 1051 of 1.5.2, 1203 of 1.7.0); below 0 ("-1",
     // "unlimited", the -2 of init_limits()) it neither counts nor refuses:
-    // only "> 0" counts and "== 0" refuses (lines 1053-1063, 1205-1215).
+    // only "> 0" counts and "== 0" refuses (lines 1052-1063, 1204-1215).
     if (m_state.loginClass != PamClassNone && m_account.uid != 0 && m_state.loginLimit >= 0) {
         result.loginLimit = settingOf(m_state.loginLimit, m_state.loginSource);
     }

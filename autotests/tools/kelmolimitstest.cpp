@@ -895,7 +895,7 @@ void KelmoLimitsTest::initHiddenByHidepid()
     if (canRunUnprivileged()) {
         const Run run = runTool(arguments, m_unprivileged.get());
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains(QFile::encodeName(proc.path()) + "/1/limits"), run.err.constData());
+        QVERIFY2(run.err.contains(QByteArray(QFile::encodeName(proc.path()) + "/1/limits")), run.err.constData());
     } else {
         qInfo("no UID but root in this namespace: the unprivileged caller is not shown");
     }
@@ -967,7 +967,8 @@ void KelmoLimitsTest::fileNameThatIsNotUtf8()
     QCOMPARE(ignored.size(), 3);
     // The name's own bytes, not a U+FFFD that no file is named with.
     QCOMPARE(nameBytes(ignored.at(2).toObject().value(QStringLiteral("file"))), QByteArray("/etc/security/limits.d/caf\xe9.conf"));
-    QVERIFY2(run.out.contains("{\"bytes\": \"" + QByteArray("/etc/security/limits.d/caf\xe9.conf").toHex() + "\"}"), run.out.constData());
+    const QByteArray spelled = "{\"bytes\": \"" + QByteArray("/etc/security/limits.d/caf\xe9.conf").toHex() + "\"}";
+    QVERIFY2(run.out.contains(spelled), run.out.constData());
     QCOMPARE(ignored.at(2).toObject().value(QStringLiteral("line")).toInt(), 1);
     const QJsonArray files = answer.value(QStringLiteral("filesRead")).toArray();
     QCOMPARE(nameBytes(files.last()), QByteArray("/etc/security/limits.d/caf\xe9.conf"));

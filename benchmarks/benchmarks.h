@@ -103,6 +103,23 @@ void registerDialogBenchmarks();
 void registerIconBenchmarks();
 /// Password hashing and the limits lookup.
 void registerUtilityBenchmarks();
+/// SessionLimits::forUser over many drop-ins and over one large file,
+/// and the plain fgets() loop over the same files.
+void registerSessionLimitsBenchmarks();
+
+/// The option that makes kelmo-benchmarks a child that measures the peak
+/// memory of one SessionLimits::forUser over the large file.
+constexpr char sessionLimitsMemoryOption[] = "--session-limits-memory";
+/// Puts the large file of that figure in place, for the child to read.
+bool installLargeLimitsFile();
+/**
+ * The child's side of that figure: prints the peak resident KiB before and
+ * after, the longest line's size and what the answer holds, in bytes.
+ */
+int measureSessionLimitsMemory();
+
+/// The peak resident memory of this process so far, in KiB; -1 where unknown.
+qint64 peakResidentKiB();
 }
 
 #endif

@@ -34,9 +34,9 @@
 namespace
 {
 const char memoryOption[] = "--memory";
+}
 
-// The peak resident memory of this process so far, in KiB.
-qint64 peakResidentKiB()
+qint64 Benchmarks::peakResidentKiB()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) {
@@ -46,6 +46,10 @@ qint64 peakResidentKiB()
     const QRegularExpressionMatch match = peak.match(QString::fromLatin1(status.readAll()));
     return match.hasMatch() ? match.captured(1).toLongLong() : -1;
 }
+
+namespace
+{
+using Benchmarks::peakResidentKiB;
 
 // In a fresh process, so that no earlier benchmark's heap hides or adds to
 // the growth: the application is up, then both models load.
@@ -64,6 +68,34 @@ struct MemoryFigure {
     double growthMiB = 0;
     int rows = 0;
 };
+
+struct SessionLimitsMemory {
+    double growthKiB = 0;
+    double boundKiB = 0;
+};
+
+// In a fresh child too: the peak of one answer over the 50 MiB file,
+// against four times its longest line and what the answer holds.
+std::optional<SessionLimitsMemory> sessionLimitsMemory()
+{
+    if (!Benchmarks::installLargeLimitsFile()) {
+        return std::nullopt;
+    }
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(Benchmarks::sessionLimitsMemoryOption)});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+        return std::nullopt;
+    }
+    const QStringList fields = QString::fromLatin1(child.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+    if (fields.size() < 4) {
+        return std::nullopt;
+    }
+    SessionLimitsMemory figure;
+    figure.growthKiB = fields.at(1).toDouble() - fields.at(0).toDouble();
+    figure.boundKiB = (4 * fields.at(2).toDouble() + fields.at(3).toDouble()) / 1024;
+    return figure;
+}
 
 std::optional<MemoryFigure> memoryFigure()
 {
@@ -462,7 +494,40 @@ void addOpeningRows(Table &table, const TimingTable &timings)
               QStringLiteral("lookups per row: report"));
 }
 
-void printTable(const TimingTable &timings, const std::optional<MemoryFigure> &memory)
+void addSessionLimitsRows(Table &table, const TimingTable &timings, const std::optional<SessionLimitsMemory> &memory)
+{
+    addPairRow(table,
+               timings,
+               QStringLiteral("SessionLimits::forUser, 1000 drop-ins of 100 lines"),
+               "sessionlimits/forUser/dropins",
+               "sessionlimits/fgets/dropins",
+               QStringLiteral("forUser:"),
+               QStringLiteral("fgets loop:"),
+               1,
+               3);
+    addPairRow(table,
+               timings,
+               QStringLiteral("SessionLimits::forUser, one 50 MiB limits.conf"),
+               "sessionlimits/forUser/large",
+               "sessionlimits/fgets/large",
+               QStringLiteral("forUser:"),
+               QStringLiteral("fgets loop:"),
+               1,
+               3);
+    const QString figure = QStringLiteral("Peak memory, SessionLimits::forUser over the 50 MiB file (longest line 1 MiB)");
+    if (!memory) {
+        table.add(figure, QStringLiteral("not measured"), QString(), std::nullopt, QString());
+        return;
+    }
+    const double ratio = memory->growthKiB / memory->boundKiB;
+    table.add(figure,
+              QStringLiteral("%1 KiB").arg(memory->growthKiB, 0, 'f', 0),
+              QStringLiteral("4 × longest line + answer: %1 KiB").arg(memory->boundKiB, 0, 'f', 0),
+              ratio,
+              QStringLiteral("< 1: %1").arg(verdict(ratio, 0.999)));
+}
+
+void printTable(const TimingTable &timings, const std::optional<MemoryFigure> &memory, const std::optional<SessionLimitsMemory> &sessionMemory)
 {
     Table table(timings);
     addLoadingRows(table, timings);
@@ -534,6 +599,7 @@ void printTable(const TimingTable &timings, const std::optional<MemoryFigure> &m
                QStringLiteral("model without a group:"),
                1,
                std::nullopt);
+    addSessionLimitsRows(table, timings, sessionMemory);
     addDialogRows(table, timings);
     addOpeningRows(table, timings);
 
@@ -583,6 +649,9 @@ int main(int argc, char **argv)
     if (argc > 2 && std::strcmp(argv[1], Benchmarks::firstListingOption) == 0) {
         return Benchmarks::measureFirstListing(argv[2]);
     }
+    if (argc > 1 && std::strcmp(argv[1], Benchmarks::sessionLimitsMemoryOption) == 0) {
+        return Benchmarks::measureSessionLimitsMemory();
+    }
     if (argc > 1 && std::strcmp(argv[1], Benchmarks::dialogSessionOption) == 0) {
         return Benchmarks::runDialogSession();
     }
@@ -599,13 +668,15 @@ int main(int argc, char **argv)
     Benchmarks::registerDialogBenchmarks();
     Benchmarks::registerIconBenchmarks();
     Benchmarks::registerUtilityBenchmarks();
+    Benchmarks::registerSessionLimitsBenchmarks();
 
     TimingTable timings;
     benchmark::RunSpecifiedBenchmarks(&timings);
     const std::optional<MemoryFigure> memory = memoryFigure();
+    const std::optional<SessionLimitsMemory> sessionMemory = sessionLimitsMemory();
     benchmark::Shutdown();
 
-    printTable(timings, memory);
+    printTable(timings, memory, sessionMemory);
     SystemFixture::reset();
     return 0;
 }

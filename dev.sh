@@ -71,7 +71,8 @@ sanitize_build_type=${BUILD_TYPE:-Debug}
 # tests; libaudit-dev, because pkg-config will not give libpam's flags
 # without the audit.pc that pam.pc requires; doxygen, for the test that
 # fails on a public symbol without a doc comment; abigail-tools compares the
-# library's ABI with its baseline.
+# library's ABI with its baseline; nlohmann-json3-dev (headers only) writes
+# the JSON of kelmo-limits.
 packages=(
     abigail-tools
     binutils
@@ -91,6 +92,7 @@ packages=(
     iproute2
     mount
     ninja-build
+    nlohmann-json3-dev
     openssl
     pkgconf
     util-linux

@@ -143,6 +143,19 @@ void loadRecordByRecord(benchmark::State &state, const Benchmarks::LoadingCase &
     }
 }
 
+// What GroupInfo::getGroups() must read: "/etc/passwd" once for the
+// primary members, "/etc/group" once for the groups.
+void loadGroupsFloor(benchmark::State &state, const Benchmarks::LoadingCase &loadingCase)
+{
+    if (!Benchmarks::install(generatorOf(loadingCase))) {
+        state.SkipWithError("cannot write the account databases");
+        return;
+    }
+    for (auto _ : state) {
+        readBothFiles();
+    }
+}
+
 void loadGroups(benchmark::State &state, const Benchmarks::LoadingCase &loadingCase)
 {
     if (!Benchmarks::install(generatorOf(loadingCase))) {
@@ -346,6 +359,23 @@ void readLikeTheFloor()
     ::readLikeTheFloor();
 }
 
+const std::vector<LoadingCase> &groupLoadingCases()
+{
+    // As many accounts as groups, each account an explicit member of three
+    // and the primary member of one: a group lists three names and gets one
+    // more from "/etc/passwd". Then adduser's layout: an own group for each
+    // account, which lists nobody, and a team for every ninth account.
+    static const std::vector<LoadingCase> cases = {
+        {"1000", 1000, 1000, 3, AccountGenerator::SpreadPrimaryGroups},
+        {"10000", 10000, 10000, 3, AccountGenerator::SpreadPrimaryGroups},
+        {"20000", 20000, 20000, 3, AccountGenerator::SpreadPrimaryGroups},
+        {"1000-own", 900, 100, 3, AccountGenerator::OwnPrimaryGroups},
+        {"10000-own", 9000, 1000, 3, AccountGenerator::OwnPrimaryGroups},
+        {"20000-own", 18000, 2000, 3, AccountGenerator::OwnPrimaryGroups},
+    };
+    return cases;
+}
+
 const std::vector<int> &filterRowCounts()
 {
     static const std::vector<int> counts = {1000, 10000};
@@ -365,6 +395,17 @@ void registerAccountBenchmarks()
             benchmark::RegisterBenchmark(("load/" + std::string(what) + '/' + loadingCase.label).c_str(), function, loadingCase)
                 ->Iterations(1)
                 ->Repetitions(repetitions)
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    // Milliseconds each: many repetitions, so that the shortest is not the
+    // one that the machine's load spared.
+    for (const LoadingCase &loadingCase : groupLoadingCases()) {
+        for (const auto &[what, function] : {std::pair{"floor", &loadGroupsFloor}, std::pair{"model", &loadGroups}}) {
+            benchmark::RegisterBenchmark(("groups/" + std::string(what) + '/' + loadingCase.label).c_str(), function, loadingCase)
+                ->Iterations(loadingCase.groups <= 1000 ? 50 : 10)
+                ->Repetitions(7)
                 ->UseRealTime()
                 ->Unit(benchmark::kMillisecond);
         }

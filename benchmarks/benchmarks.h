@@ -39,6 +39,9 @@ const std::vector<LoadingCase> &loadingCases();
  */
 void readLikeTheFloor();
 
+/// The databases of the group model's loading benchmarks, smallest first.
+const std::vector<LoadingCase> &groupLoadingCases();
+
 /// The number of rows of the filter benchmarks' two models.
 const std::vector<int> &filterRowCounts();
 
@@ -79,6 +82,16 @@ struct DialogStep {
 /// The steps of the select dialog benchmarks, in the order they run.
 const std::vector<DialogStep> &dialogSteps();
 
+/// One case of the opening benchmarks, "opening/<name>".
+struct OpeningStep {
+    const char *name;
+    /// What the table calls it.
+    const char *figure;
+};
+
+/// The openings of the dialog over the files, the plain one first.
+const std::vector<OpeningStep> &openingSteps();
+
 /// The option that makes kelmo-benchmarks the child that drives one
 /// UserSelectDialog for a group, step by step as its parent asks.
 constexpr char dialogSessionOption[] = "--select-dialog-session";
@@ -99,6 +112,23 @@ void registerDirectoryBenchmarks();
 void registerIconBenchmarks();
 /// Password hashing and the limits lookup.
 void registerUtilityBenchmarks();
+/// SessionLimits::forUser over many drop-ins and over one large file,
+/// and the plain fgets() loop over the same files.
+void registerSessionLimitsBenchmarks();
+
+/// The option that makes kelmo-benchmarks a child that measures the peak
+/// memory of one SessionLimits::forUser over the large file.
+constexpr char sessionLimitsMemoryOption[] = "--session-limits-memory";
+/// Puts the large file of that figure in place, for the child to read.
+bool installLargeLimitsFile();
+/**
+ * The child's side of that figure: prints the peak resident KiB before and
+ * after, the longest line's size and what the answer holds, in bytes.
+ */
+int measureSessionLimitsMemory();
+
+/// The peak resident memory of this process so far, in KiB; -1 where unknown.
+qint64 peakResidentKiB();
 }
 
 #endif

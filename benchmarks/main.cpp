@@ -34,9 +34,9 @@
 namespace
 {
 const char memoryOption[] = "--memory";
+}
 
-// The peak resident memory of this process so far, in KiB.
-qint64 peakResidentKiB()
+qint64 Benchmarks::peakResidentKiB()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) {
@@ -46,6 +46,10 @@ qint64 peakResidentKiB()
     const QRegularExpressionMatch match = peak.match(QString::fromLatin1(status.readAll()));
     return match.hasMatch() ? match.captured(1).toLongLong() : -1;
 }
+
+namespace
+{
+using Benchmarks::peakResidentKiB;
 
 // In a fresh process, so that no earlier benchmark's heap hides or adds to
 // the growth: the application is up, then both models load.
@@ -64,6 +68,34 @@ struct MemoryFigure {
     double growthMiB = 0;
     int rows = 0;
 };
+
+struct SessionLimitsMemory {
+    double growthKiB = 0;
+    double boundKiB = 0;
+};
+
+// In a fresh child too: the peak of one answer over the 50 MiB file,
+// against four times its longest line and what the answer holds.
+std::optional<SessionLimitsMemory> sessionLimitsMemory()
+{
+    if (!Benchmarks::installLargeLimitsFile()) {
+        return std::nullopt;
+    }
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(Benchmarks::sessionLimitsMemoryOption)});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+        return std::nullopt;
+    }
+    const QStringList fields = QString::fromLatin1(child.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+    if (fields.size() < 4) {
+        return std::nullopt;
+    }
+    SessionLimitsMemory figure;
+    figure.growthKiB = fields.at(1).toDouble() - fields.at(0).toDouble();
+    figure.boundKiB = (4 * fields.at(2).toDouble() + fields.at(3).toDouble()) / 1024;
+    return figure;
+}
 
 std::optional<MemoryFigure> memoryFigure()
 {
@@ -212,6 +244,16 @@ private:
     std::optional<Point> m_last;
 };
 
+void addPairRow(Table &table,
+                const TimingTable &timings,
+                const QString &figure,
+                const std::string &measuredName,
+                const std::string &againstName,
+                const QString &measuredLabel,
+                const QString &againstLabel,
+                double divisor,
+                std::optional<double> goal);
+
 void addLoadingRows(Table &table, const TimingTable &timings)
 {
     GrowthSpan growth;
@@ -256,6 +298,28 @@ void addLoadingRows(Table &table, const TimingTable &timings)
                   QStringLiteral("report"));
     }
     growth.addRow(table, QStringLiteral("Loading growth, %1 → %2 accounts"), 1.1, QStringLiteral("≤ 1 (within 10 %): %1"));
+}
+
+// GroupListModel alone against reading the two files that its listing reads.
+void addGroupLoadingRows(Table &table, const TimingTable &timings)
+{
+    for (const Benchmarks::LoadingCase &loadingCase : Benchmarks::groupLoadingCases()) {
+        const bool own = loadingCase.primaryGroups == AccountGenerator::OwnPrimaryGroups;
+        const int groups = loadingCase.groups + (own ? loadingCase.accounts : 0);
+        addPairRow(table,
+                   timings,
+                   QStringLiteral("GroupListModel, %1 groups, %2 accounts, k = %3%4")
+                       .arg(groups)
+                       .arg(loadingCase.accounts)
+                       .arg(loadingCase.memberships)
+                       .arg(own ? QStringLiteral(", an own primary group each") : QString()),
+                   "groups/model/" + loadingCase.label,
+                   "groups/floor/" + loadingCase.label,
+                   QStringLiteral("model:"),
+                   QStringLiteral("both files read once:"),
+                   1,
+                   1.2);
+    }
 }
 
 // The first listing of a process over one huge line, against reading both
@@ -417,10 +481,97 @@ void addDirectoryRows(Table &table, const TimingTable &timings)
     }
 }
 
-void printTable(const TimingTable &timings, const std::optional<MemoryFigure> &memory)
+QString lookupsAndTime(const TimingTable &timings, const std::string &name, const std::string &counter)
+{
+    const auto lookups = timings.seconds(name + '/' + counter);
+    const auto seconds = timings.seconds(name);
+    return QStringLiteral("%1 lookups, %2").arg(lookups ? QString::number(*lookups, 'f', 0) : QStringLiteral("?"), seconds ? milliseconds(*seconds) : QStringLiteral("?"));
+}
+
+// Each opening of the dialog for a group over the files against the plain
+// opening, by passwd lookups: a layout more is two lookups per row more.
+// Ctrl+A and a repaint of the header with every row selected against the
+// rows they select.
+void addOpeningRows(Table &table, const TimingTable &timings)
+{
+    const QString prefix = QStringLiteral("UserSelectDialog for a group, 2000 accounts, files: ");
+    const std::vector<Benchmarks::OpeningStep> &steps = Benchmarks::openingSteps();
+    const std::string plain = "opening/" + std::string(steps.front().name);
+    const auto plainLookups = timings.seconds(plain + "/lookups");
+    for (const Benchmarks::OpeningStep &step : steps) {
+        const QString figure = prefix + QString::fromUtf8(step.figure);
+        const std::string name = "opening/" + std::string(step.name);
+        const auto lookups = timings.seconds(name + "/lookups");
+        if (!lookups || !plainLookups || !timings.seconds(name)) {
+            table.addMissing(figure, lookups ? plain : name);
+            continue;
+        }
+        const double ratio = *lookups / *plainLookups;
+        table.add(figure,
+                  lookupsAndTime(timings, name, "lookups"),
+                  QStringLiteral("plain: %1").arg(lookupsAndTime(timings, plain, "lookups")),
+                  ratio,
+                  QStringLiteral("lookups ≤ 1.05: %1").arg(verdict(ratio, 1.05)));
+    }
+    const std::string selectAll = "opening/select-all";
+    const auto selectLookups = timings.seconds(selectAll + "/lookups");
+    const auto headerLookups = timings.seconds(selectAll + "/header-lookups");
+    const auto headerSeconds = timings.seconds(selectAll + "/header");
+    if (!selectLookups || !headerLookups || !headerSeconds) {
+        table.addMissing(prefix + QStringLiteral("Ctrl+A"), selectAll);
+        return;
+    }
+    const double rows = 2000 - 2000 / 50;
+    table.add(prefix + QStringLiteral("Ctrl+A, to the paint"),
+              lookupsAndTime(timings, selectAll, "lookups"),
+              QStringLiteral("%1 rows").arg(rows),
+              *selectLookups / rows,
+              QStringLiteral("lookups per row: report"));
+    table.add(prefix + QStringLiteral("header repaint, every row selected"),
+              QStringLiteral("%1 lookups, %2").arg(*headerLookups, 0, 'f', 0).arg(milliseconds(*headerSeconds)),
+              QStringLiteral("%1 rows").arg(rows),
+              *headerLookups / rows,
+              QStringLiteral("lookups per row: report"));
+}
+
+void addSessionLimitsRows(Table &table, const TimingTable &timings, const std::optional<SessionLimitsMemory> &memory)
+{
+    addPairRow(table,
+               timings,
+               QStringLiteral("SessionLimits::forUser, 1000 drop-ins of 100 lines"),
+               "sessionlimits/forUser/dropins",
+               "sessionlimits/fgets/dropins",
+               QStringLiteral("forUser:"),
+               QStringLiteral("fgets loop:"),
+               1,
+               3);
+    addPairRow(table,
+               timings,
+               QStringLiteral("SessionLimits::forUser, one 50 MiB limits.conf"),
+               "sessionlimits/forUser/large",
+               "sessionlimits/fgets/large",
+               QStringLiteral("forUser:"),
+               QStringLiteral("fgets loop:"),
+               1,
+               3);
+    const QString figure = QStringLiteral("Peak memory, SessionLimits::forUser over the 50 MiB file (longest line 1 MiB)");
+    if (!memory) {
+        table.add(figure, QStringLiteral("not measured"), QString(), std::nullopt, QString());
+        return;
+    }
+    const double ratio = memory->growthKiB / memory->boundKiB;
+    table.add(figure,
+              QStringLiteral("%1 KiB").arg(memory->growthKiB, 0, 'f', 0),
+              QStringLiteral("4 × longest line + answer: %1 KiB").arg(memory->boundKiB, 0, 'f', 0),
+              ratio,
+              QStringLiteral("< 1: %1").arg(verdict(ratio, 0.999)));
+}
+
+void printTable(const TimingTable &timings, const std::optional<MemoryFigure> &memory, const std::optional<SessionLimitsMemory> &sessionMemory)
 {
     Table table(timings);
     addLoadingRows(table, timings);
+    addGroupLoadingRows(table, timings);
     addHugeLineRows(table, timings);
     addMemoryRow(table, memory);
     addFilterRow(table, timings);
@@ -488,8 +639,10 @@ void printTable(const TimingTable &timings, const std::optional<MemoryFigure> &m
                QStringLiteral("model without a group:"),
                1,
                std::nullopt);
+    addSessionLimitsRows(table, timings, sessionMemory);
     addDialogRows(table, timings);
     addDirectoryRows(table, timings);
+    addOpeningRows(table, timings);
 
     std::printf("kelmo-benchmarks on %d cores, %s\n\n", QThread::idealThreadCount(), qPrintable(cpuModel()));
     table.print();
@@ -543,6 +696,9 @@ int main(int argc, char **argv)
     if (argc > 2 && std::strcmp(argv[1], Benchmarks::firstListingOption) == 0) {
         return Benchmarks::measureFirstListing(argv[2]);
     }
+    if (argc > 1 && std::strcmp(argv[1], Benchmarks::sessionLimitsMemoryOption) == 0) {
+        return Benchmarks::measureSessionLimitsMemory();
+    }
     if (argc > 1 && std::strcmp(argv[1], Benchmarks::dialogSessionOption) == 0) {
         return Benchmarks::runDialogSession();
     }
@@ -560,13 +716,15 @@ int main(int argc, char **argv)
     Benchmarks::registerDirectoryBenchmarks();
     Benchmarks::registerIconBenchmarks();
     Benchmarks::registerUtilityBenchmarks();
+    Benchmarks::registerSessionLimitsBenchmarks();
 
     TimingTable timings;
     benchmark::RunSpecifiedBenchmarks(&timings);
     const std::optional<MemoryFigure> memory = memoryFigure();
+    const std::optional<SessionLimitsMemory> sessionMemory = sessionLimitsMemory();
     benchmark::Shutdown();
 
-    printTable(timings, memory);
+    printTable(timings, memory, sessionMemory);
     SystemFixture::reset();
     return 0;
 }

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -205,6 +207,184 @@ private:
     PaintCounter m_paints;
     std::string m_error;
 };
+
+// The opening of the dialog over the files, at a size where each layout of
+// its view costs a fraction of a second, after each setter that a tool may
+// call between construction and show(): each layout shows as 2 lookups per
+// row, on top of those of the first paint.
+const int openingAccounts = 2000;
+
+AccountGenerator openingDatabase()
+{
+    return AccountGenerator(openingAccounts, 20, 1, AccountGenerator::SpreadPrimaryGroups);
+}
+
+// A style sheet reaches every child widget as a change of its style (a
+// style set on the dialog alone would not).
+void styleSheet(UserSelectDialog &dialog)
+{
+    dialog.setStyleSheet(QStringLiteral("QLineEdit { padding: 2px; }"));
+}
+
+void biggerFont(UserSelectDialog &dialog)
+{
+    QFont font = dialog.font();
+    font.setPointSizeF(font.pointSizeF() + 2);
+    dialog.setFont(font);
+}
+
+struct OpeningCase {
+    Benchmarks::OpeningStep step;
+    void (*prepare)(UserSelectDialog &dialog);
+};
+
+const OpeningCase openingCases[] = {
+    {{"plain", "opening"}, [](UserSelectDialog &) {}},
+    {{"single-selection", "opening in single-selection mode"},
+     [](UserSelectDialog &dialog) {
+         dialog.setSingleSelectionMode(true);
+     }},
+    {{"font", "opening after setFont()"}, &biggerFont},
+    {{"style", "opening after setStyleSheet()"}, &styleSheet},
+    {{"style-font-single-selection", "opening after setStyleSheet(), setFont(), single-selection mode"},
+     [](UserSelectDialog &dialog) {
+         styleSheet(dialog);
+         biggerFont(dialog);
+         dialog.setSingleSelectionMode(true);
+     }},
+};
+
+// The rows of the team that are shown under "Ordinary" and locked.
+int lockedOrdinaryRows(const AccountGenerator &generator)
+{
+    int locked = 0;
+    for (int account = 0; account < generator.accountCount(); ++account) {
+        locked += generator.primaryGroupName(account) == QLatin1String(dialogGroupName) && !generator.isSystemAccount(account);
+    }
+    return locked;
+}
+
+bool filesAnswer(benchmark::State &state)
+{
+    if (QFileInfo::exists(PrivateNscd::socketPath())) {
+        state.SkipWithError("a name service cache daemon answers here: the figures would not be those of the files");
+        return false;
+    }
+    return true;
+}
+
+struct OpenedDialog {
+    std::unique_ptr<UserSelectDialog> dialog;
+    QTreeView *view = nullptr;
+};
+
+// Constructs the dialog for the team, lets @p prepare set it up, shows it
+// and waits for the first paint of its view.
+std::optional<OpenedDialog> openDialog(void (*prepare)(UserSelectDialog &), PaintCounter &paints, std::string &error)
+{
+    const GroupInfo group = GroupInfo::getGroup(QString::fromLatin1(dialogGroupName));
+    if (group.isEmpty()) {
+        error = "no group " + std::string(dialogGroupName);
+        return std::nullopt;
+    }
+    OpenedDialog opened;
+    opened.dialog = std::make_unique<UserSelectDialog>(group, group.users());
+    opened.view = opened.dialog->findChild<QTreeView *>(QStringLiteral("usersTreeView"));
+    if (!opened.view) {
+        error = "the dialog lacks its view";
+        return std::nullopt;
+    }
+    prepare(*opened.dialog);
+    opened.view->viewport()->installEventFilter(&paints);
+    const int seen = paints.paints();
+    opened.dialog->show();
+    if (!paints.waitForPaintAfter(seen)) {
+        error = "the dialog's view was not painted";
+        return std::nullopt;
+    }
+    const int rows = opened.view->model()->rowCount();
+    if (rows != openingAccounts - openingAccounts / 50) {
+        error = "the view shows " + std::to_string(rows) + " rows";
+        return std::nullopt;
+    }
+    return opened;
+}
+
+void openingSession(benchmark::State &state, const OpeningCase &openingCase)
+{
+    if (!Benchmarks::install(openingDatabase()) || !filesAnswer(state)) {
+        if (!state.error_occurred()) {
+            state.SkipWithError("cannot write the account databases");
+        }
+        return;
+    }
+    quint64 lookups = 0;
+    for (auto _ : state) {
+        PaintCounter paints;
+        std::string error;
+        const quint64 before = LookupCounters::passwdLookups();
+        QElapsedTimer timer;
+        timer.start();
+        const std::optional<OpenedDialog> opened = openDialog(openingCase.prepare, paints, error);
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        lookups = LookupCounters::passwdLookups() - before;
+        if (!opened) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    state.counters["lookups"] = double(lookups);
+}
+
+// Ctrl+A in the opened dialog's view, to the paint that shows every row
+// selected; then a repaint of the header with all of them selected.
+void selectAllSession(benchmark::State &state)
+{
+    if (!Benchmarks::install(openingDatabase()) || !filesAnswer(state)) {
+        if (!state.error_occurred()) {
+            state.SkipWithError("cannot write the account databases");
+        }
+        return;
+    }
+    quint64 selectLookups = 0;
+    quint64 headerLookups = 0;
+    double headerSeconds = 0;
+    for (auto _ : state) {
+        PaintCounter paints;
+        std::string error;
+        const std::optional<OpenedDialog> opened = openDialog([](UserSelectDialog &) {}, paints, error);
+        if (!opened) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        const int seen = paints.paints();
+        const quint64 before = LookupCounters::passwdLookups();
+        QElapsedTimer timer;
+        timer.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+        QApplication::sendEvent(opened->view, &press);
+        if (!paints.waitForPaintAfter(seen)) {
+            state.SkipWithError("the view was not painted after Ctrl+A");
+            return;
+        }
+        // The header repaints as well, and must have done so for the figure.
+        QApplication::processEvents();
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        selectLookups = LookupCounters::passwdLookups() - before;
+        if (opened->view->selectionModel()->selectedRows().size() != opened->view->model()->rowCount() - lockedOrdinaryRows(openingDatabase())) {
+            state.SkipWithError("Ctrl+A did not select every row that is not locked");
+            return;
+        }
+        const quint64 beforeHeader = LookupCounters::passwdLookups();
+        timer.restart();
+        opened->view->header()->viewport()->repaint();
+        headerSeconds = timer.nsecsElapsed() / 1e9;
+        headerLookups = LookupCounters::passwdLookups() - beforeHeader;
+    }
+    state.counters["lookups"] = double(selectLookups);
+    state.counters["header"] = headerSeconds;
+    state.counters["header-lookups"] = double(headerLookups);
+}
 
 // What a step of the child reports: its seconds; and of the whole step,
 // the untimed rest included, its passwd lookups, the entries that the
@@ -434,10 +614,30 @@ int runDialogSession()
     return 0;
 }
 
+const std::vector<OpeningStep> &openingSteps()
+{
+    static const std::vector<OpeningStep> steps = [] {
+        std::vector<OpeningStep> all;
+        for (const OpeningCase &openingCase : openingCases) {
+            all.push_back(openingCase.step);
+        }
+        return all;
+    }();
+    return steps;
+}
+
 void registerDialogBenchmarks()
 {
     // Once over the files, where a session takes a minute and a half.
     benchmark::RegisterBenchmark("dialog/files", &dialogSession, false)->Iterations(1)->Repetitions(1)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("dialog/nscd", &dialogSession, true)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+    for (const OpeningCase &openingCase : openingCases) {
+        benchmark::RegisterBenchmark(("opening/" + std::string(openingCase.step.name)).c_str(), &openingSession, openingCase)
+            ->Iterations(1)
+            ->Repetitions(5)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("opening/select-all", &selectAllSession)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 }

@@ -21,6 +21,7 @@
 
 #include <memory>
 
+#include <grp.h>
 #include <pwd.h>
 #include <stdio.h>
 
@@ -43,6 +44,53 @@ QList<UserInfo> usersRecordByRecord()
     }
     fclose(file);
     return users;
+}
+
+// The group listing as the record lookups define it, each record described
+// as describe() does: a group's own members, then those of the primary-group
+// table under its GID, each name kept at its first position only.
+QStringList groupsRecordByRecord()
+{
+    QStringList groups;
+    const QHash<unsigned int, QStringList> primaryGroups = GroupInfo::getPrimaryGroups();
+    FILE *file = fopen("/etc/group", "r");
+    if (!file) {
+        return groups;
+    }
+    while (group *entry = fgetgrent(file)) {
+        const GroupInfo own = GroupInfo::getGroup(entry);
+        QStringList members = own.users() + primaryGroups.value(own.gid());
+        members.removeDuplicates();
+        groups.append(QStringLiteral("%1:%2:[%3]").arg(own.name()).arg(own.gid()).arg(members.join(QLatin1Char(','))));
+    }
+    fclose(file);
+    return groups;
+}
+
+// A group of @p members explicit members, every fifth named twice, of whom
+// the even ones have it as their primary group, and as many more primary
+// members that it does not list.
+QByteArray longGroupPasswd(int members)
+{
+    QByteArray passwd = "root:x:0:0:root:/root:/bin/sh\n";
+    for (int member = 0; member < 2 * members; ++member) {
+        const bool primary = member >= members || member % 2 == 0;
+        passwd += "m" + QByteArray::number(member) + ":x:" + QByteArray::number(2000 + member) + ':' + (primary ? "500" : "100") + "::/home:/bin/sh\n";
+    }
+    return passwd;
+}
+
+QByteArray longGroupGroup(int members)
+{
+    QByteArrayList names;
+    for (int member = 0; member < members; ++member) {
+        names.append("m" + QByteArray::number(member));
+        if (member % 5 == 0) {
+            names.append("m" + QByteArray::number(member));
+        }
+    }
+    names.append("nobody-here");
+    return "root:x:0:\nusers:x:100:m1\nlong:x:500:" + names.join(',') + "\n";
 }
 
 QByteArray withoutLinesOf(const QByteArray &content, const QByteArray &name)
@@ -84,6 +132,8 @@ private Q_SLOTS:
 
     void enumerationMatchesRecordByRecord_data();
     void enumerationMatchesRecordByRecord();
+    void groupListingMatchesRecordByRecord_data();
+    void groupListingMatchesRecordByRecord();
     void membersListedOncePerGroup();
     void separateEnumerationsReadAnew();
     void loadsManyAccounts();
@@ -197,6 +247,40 @@ void AccountScaleTest::enumerationMatchesRecordByRecord()
     const QList<UserInfo> users = UserInfo::getUsers();
     QCOMPARE(describe(users), describe(expected));
     QCOMPARE(capture.warnings(), expectedWarnings);
+}
+
+void AccountScaleTest::groupListingMatchesRecordByRecord_data()
+{
+    QTest::addColumn<QByteArray>("passwd");
+    QTest::addColumn<QByteArray>("group");
+
+    const AccountGenerator spread(150, 15, 3, AccountGenerator::SpreadPrimaryGroups);
+    const AccountGenerator own(150, 15, 3, AccountGenerator::OwnPrimaryGroups);
+    const AccountGenerator shared(150, 15, 3, AccountGenerator::SharedPrimaryGroup);
+    QTest::newRow("record fixture") << testData(QStringLiteral("records/passwd")) << testData(QStringLiteral("records/group"));
+    QTest::newRow("duplicates and missing groups") << testData(QStringLiteral("records/snapshot/passwd"))
+                                                   << testData(QStringLiteral("records/snapshot/group"));
+    QTest::newRow("compat markers and broken lines") << testData(QStringLiteral("records/snapshot/passwd"))
+                                                     << testData(QStringLiteral("records/snapshot/markers-group"));
+    QTest::newRow("generated, primary groups among the teams") << spread.passwd() << spread.group();
+    QTest::newRow("generated, own primary groups") << own.passwd() << own.group();
+    QTest::newRow("generated, one shared primary group") << shared.passwd() << shared.group();
+    // Short and long member lists are merged in different ways.
+    for (const int members : {3, 8, 16, 40}) {
+        QTest::addRow("%d members named, some twice, and as many primary members", members) << longGroupPasswd(members) << longGroupGroup(members);
+    }
+}
+
+void AccountScaleTest::groupListingMatchesRecordByRecord()
+{
+    QFETCH(QByteArray, passwd);
+    QFETCH(QByteArray, group);
+    QVERIFY(SystemFixture::writePasswd(passwd));
+    QVERIFY(SystemFixture::writeGroup(group));
+
+    const QStringList expected = groupsRecordByRecord();
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(describe(GroupInfo::getGroups()), expected);
 }
 
 void AccountScaleTest::membersListedOncePerGroup()

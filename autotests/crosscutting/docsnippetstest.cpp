@@ -501,7 +501,7 @@ void DocSnippetsTest::describeChroot_data()
     QTest::addColumn<QString>("expected");
 
     // The module lower-cases the path.
-    QTest::newRow("set") << QByteArray("alice - chroot /srv/Jail\n") << QStringLiteral("/srv/jail (/etc/security/limits.conf:1)");
+    QTest::newRow("set") << QByteArray("alice - chroot /USR\n") << QStringLiteral("/usr (/etc/security/limits.conf:1)");
     QTest::newRow("not set") << QByteArray("alice soft nofile 1024\n") << QString();
 }
 

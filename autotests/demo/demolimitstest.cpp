@@ -301,8 +301,9 @@ void DemoLimitsTest::sessionColumns_data()
                                     << QStringLiteral("set by %1: alice soft nofile 2000").arg(later + QLatin1Char('4')) << QStringLiteral("4096")
                                     << QStringLiteral("set by %1: alice hard nofile 4096").arg(conf + QLatin1Char('5')) << true;
     // The module lower-cases the value, a path too.
-    QTest::newRow("chroot lower-cased") << QStringLiteral("chroot") << QStringLiteral("/srv/Jail") << QStringLiteral("/srv/jail")
-                                        << QStringLiteral("set by %1: alice - chroot /srv/Jail").arg(conf + QLatin1Char('7')) << QString() << QString() << true;
+    // A directory that exists: a session refused for its chroot is shut in none.
+    QTest::newRow("chroot lower-cased") << QStringLiteral("chroot") << QStringLiteral("/USR") << QStringLiteral("/usr")
+                                        << QStringLiteral("set by %1: alice - chroot /USR").arg(conf + QLatin1Char('7')) << QString() << QString() << true;
     // The same values in setrlimit()'s units: KB and minutes agree.
     // The unlimited soft value the session starts from is lowered to the
     // hard one, and comes from its line then.

@@ -11,7 +11,12 @@
 #include "systemfixture.h"
 #include "testdata.h"
 
+#include "accountgenerator.h"
+
+#include <QIdentityProxyModel>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <utility>
@@ -36,6 +41,56 @@ const QStringList &initialRows(DialogKind kind)
 const QStringList &allRows(DialogKind kind)
 {
     return kind == DialogKind::Users ? allUsers : allGroups;
+}
+
+// Counts the flags() calls that reach the dialog's model from its proxy:
+// each layout of the view asks them twice of every row.
+class FlagsCounter : public QIdentityProxyModel
+{
+public:
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        ++m_calls;
+        return QIdentityProxyModel::flags(index);
+    }
+
+    int takeCalls()
+    {
+        return std::exchange(m_calls, 0);
+    }
+
+private:
+    mutable int m_calls = 0;
+};
+
+// What a tool may set on a dialog between construction and show(), by name.
+void applySetter(const QString &setter, DialogKind kind, QDialog *dialog, QTreeView *view)
+{
+    static QStyle *const otherStyle = [] {
+        QStyle *style = QStyleFactory::create(QStringLiteral("Fusion"));
+        style->setParent(qApp);
+        return style;
+    }();
+    if (setter == QLatin1String("single-selection") || setter == QLatin1String("multiple-selection")) {
+        const bool single = setter == QLatin1String("single-selection");
+        if (kind == DialogKind::Users) {
+            static_cast<UserSelectDialog *>(dialog)->setSingleSelectionMode(single);
+        } else {
+            static_cast<GroupSelectDialog *>(dialog)->setSingleSelectionMode(single);
+        }
+    } else if (setter == QLatin1String("font")) {
+        QFont font = dialog->font();
+        font.setPointSizeF(font.pointSizeF() + 3);
+        dialog->setFont(font);
+    } else if (setter == QLatin1String("style-sheet")) {
+        dialog->setStyleSheet(QStringLiteral("QLineEdit { padding: 2px; }"));
+    } else if (setter == QLatin1String("view-style")) {
+        view->setStyle(otherStyle);
+    } else if (setter == QLatin1String("resize")) {
+        dialog->resize(700, 500);
+    } else {
+        qFatal("no setter %s", qPrintable(setter));
+    }
 }
 
 // Both models show every row under 0, whatever else their filters differ in.
@@ -72,6 +127,8 @@ private Q_SLOTS:
     void singleSelection();
     void doubleClick_data();
     void doubleClick();
+    void oneLayoutPerOpening_data();
+    void oneLayoutPerOpening();
 };
 
 void AccountSelectionTest::initTestCase()
@@ -453,5 +510,70 @@ void AccountSelectionTest::doubleClick()
 }
 
 QTEST_MAIN(AccountSelectionTest)
+
+void AccountSelectionTest::oneLayoutPerOpening_data()
+{
+    QTest::addColumn<DialogKind>("kind");
+    QTest::addColumn<QStringList>("setters");
+    const QList<std::pair<const char *, QStringList>> rows = {
+        {"nothing set", {}},
+        {"single-selection mode", {QStringLiteral("single-selection")}},
+        {"single-selection mode set and unset", {QStringLiteral("single-selection"), QStringLiteral("multiple-selection")}},
+        {"a font", {QStringLiteral("font")}},
+        {"a style sheet", {QStringLiteral("style-sheet")}},
+        {"a style on the view", {QStringLiteral("view-style")}},
+        {"a size", {QStringLiteral("resize")}},
+        {"a style sheet, a font, single-selection mode",
+         {QStringLiteral("style-sheet"), QStringLiteral("font"), QStringLiteral("single-selection")}},
+        {"single-selection mode, a font, a style, a size",
+         {QStringLiteral("single-selection"), QStringLiteral("font"), QStringLiteral("view-style"), QStringLiteral("resize")}},
+    };
+    for (const DialogKind kind : dialogKinds) {
+        for (const auto &[name, setters] : rows) {
+            newRow(kind, name) << setters;
+        }
+    }
+}
+
+void AccountSelectionTest::oneLayoutPerOpening()
+{
+    QFETCH(DialogKind, kind);
+    QFETCH(QStringList, setters);
+    // Many more rows than the view shows, so that a layout stands out from
+    // the painting of the rows in sight.
+    QVERIFY(AccountGenerator(400, 400, 1, AccountGenerator::SpreadPrimaryGroups).install());
+    const std::unique_ptr<QDialog> dialog = createDialog(kind);
+    auto *view = dialog->findChild<QTreeView *>(viewName(kind));
+    auto *proxy = dialog->findChild<QSortFilterProxyModel *>();
+    QVERIFY(view && proxy);
+    FlagsCounter counter;
+    counter.setSourceModel(proxy->sourceModel());
+    proxy->setSourceModel(&counter);
+    counter.takeCalls();
+
+    for (const QString &setter : std::as_const(setters)) {
+        applySetter(setter, kind, dialog.get(), view);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.takeCalls(), 0);
+
+    dialog->show();
+    const int rows = proxy->rowCount();
+    QVERIFY(rows > 300);
+    QCOMPARE(counter.takeCalls(), 2 * rows);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QCoreApplication::processEvents();
+    // The paint asks the rows in sight; another layout would ask them all.
+    QVERIFY2(counter.takeCalls() < rows, "laid out again after show()");
+    QVERIFY(columnFitsContents(view, 0));
+
+    // Hidden and shown again with nothing changed, it lays out nothing.
+    dialog->hide();
+    counter.takeCalls();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QCoreApplication::processEvents();
+    QVERIFY2(counter.takeCalls() < rows, "laid out again at the second opening");
+}
 
 #include "accountselectiontest.moc"

@@ -15,10 +15,19 @@
 #include "systemfixture.h"
 #include "testdata.h"
 
+#include "accountgenerator.h"
+#include "nextdefinition.h"
+
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <cstring>
+
+#include <dlfcn.h>
+#include <pwd.h>
 
 namespace
 {
@@ -28,6 +37,48 @@ struct OpenDialog : OpenSelectDialog<UserSelectDialog, UserListModel> {
     {
     }
 };
+}
+
+namespace
+{
+int passwdLookups = 0;
+
+// Name service modules and Qt make lookups of their own; only the library's count.
+bool calledByLibrary(const void *returnAddress)
+{
+    Dl_info caller;
+    return dladdr(returnAddress, &caller) != 0 && caller.dli_fname && std::strstr(caller.dli_fname, "libkelmo-users-qt");
+}
+
+void setSingleSelectionMode(UserSelectDialog &dialog)
+{
+    dialog.setSingleSelectionMode(true);
+}
+
+void setFont(UserSelectDialog &dialog)
+{
+    QFont font = dialog.font();
+    font.setPointSizeF(font.pointSizeF() + 3);
+    dialog.setFont(font);
+}
+
+void setStyleSheet(UserSelectDialog &dialog)
+{
+    dialog.setStyleSheet(QStringLiteral("QLineEdit { padding: 2px; }"));
+}
+
+using Setter = void (*)(UserSelectDialog &);
+}
+Q_DECLARE_METATYPE(QList<Setter>)
+
+// Each call of the model's flags() for a group asks the passwd database.
+extern "C" Q_DECL_EXPORT int getpwnam_r(const char *name, struct passwd *entry, char *buffer, size_t size, struct passwd **found)
+{
+    static const auto next = nextDefinition<int (*)(const char *, struct passwd *, char *, size_t, struct passwd **)>("getpwnam_r");
+    if (calledByLibrary(__builtin_return_address(0))) {
+        ++passwdLookups;
+    }
+    return next(name, entry, buffer, size, found);
 }
 
 class UserSelectDialogTest : public QObject
@@ -42,6 +93,9 @@ private Q_SLOTS:
     void groupMembers();
     void singleSelectionNamesFollowCurrentRow();
     void choosingGroupMembers();
+    void lookupsOfOpening_data();
+    void lookupsOfOpening();
+    void selectAllAsksRowsInSight();
 };
 
 void UserSelectDialogTest::initTestCase()
@@ -130,5 +184,60 @@ void UserSelectDialogTest::choosingGroupMembers()
 }
 
 QTEST_MAIN(UserSelectDialogTest)
+
+void UserSelectDialogTest::lookupsOfOpening_data()
+{
+    QTest::addColumn<QList<Setter>>("setters");
+    QTest::newRow("normal mode") << QList<Setter>();
+    QTest::newRow("single-selection mode") << QList<Setter>{&setSingleSelectionMode};
+    QTest::newRow("a font") << QList<Setter>{&setFont};
+    QTest::newRow("a style sheet") << QList<Setter>{&setStyleSheet};
+    QTest::newRow("a style sheet, a font, single-selection mode") << QList<Setter>{&setStyleSheet, &setFont, &setSingleSelectionMode};
+}
+
+void UserSelectDialogTest::lookupsOfOpening()
+{
+    QFETCH(QList<Setter>, setters);
+    QVERIFY(AccountGenerator(400, 4, 1, AccountGenerator::SpreadPrimaryGroups).install());
+    const GroupInfo team = GroupInfo::getGroup(QStringLiteral("team00000"));
+    QVERIFY(!team.isEmpty());
+
+    passwdLookups = 0;
+    UserSelectDialog dialog(team, team.users());
+    for (const Setter setter : std::as_const(setters)) {
+        setter(dialog);
+    }
+    dialog.show();
+    // One layout, two flags() calls per row, each asking anew.
+    const auto *view = dialog.findChild<QTreeView *>(QStringLiteral("usersTreeView"));
+    QVERIFY(view);
+    const int rows = view->model()->rowCount();
+    QCOMPARE(rows, 392);
+    QCOMPARE(passwdLookups, 2 * rows);
+}
+
+void UserSelectDialogTest::selectAllAsksRowsInSight()
+{
+    QVERIFY(AccountGenerator(400, 4, 1, AccountGenerator::SpreadPrimaryGroups).install());
+    const GroupInfo team = GroupInfo::getGroup(QStringLiteral("team00000"));
+    UserSelectDialog dialog(team, team.users());
+    OpenDialog open(&dialog);
+    QCoreApplication::processEvents();
+    const int rows = open.proxy->rowCount();
+
+    passwdLookups = 0;
+    // The paints ask the rows in sight; a pass over all rows would ask each.
+    QTest::keyClick(open.view, Qt::Key_A, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QVERIFY2(passwdLookups < rows, qPrintable(QStringLiteral("%1 lookups for %2 rows").arg(passwdLookups).arg(rows)));
+    // So does a repaint of the header with every row selected.
+    passwdLookups = 0;
+    open.view->header()->viewport()->repaint();
+    QVERIFY2(passwdLookups < rows, qPrintable(QStringLiteral("%1 lookups for %2 rows").arg(passwdLookups).arg(rows)));
+
+    // Every row but the locked ones: the team is the primary group of every
+    // fourth account, 96 of them ordinary.
+    QCOMPARE(open.view->selectionModel()->selectedRows().size(), rows - 96);
+}
 
 #include "userselectdialogtest.moc"

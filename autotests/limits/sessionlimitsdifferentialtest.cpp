@@ -223,6 +223,7 @@ struct ModuleRun {
     int priority = 0;
     bool noNewPrivs = false;
     QString chdirPath; // the first chdir(), which names the chroot directory
+    bool chrooted = false; // a chroot() that succeeded: the session is shut in
     bool loginsCounted = false;
     QStringList logs;
     QString transcript;
@@ -303,6 +304,8 @@ ModuleRun parseProbeOutput(const QString &output)
             run.noNewPrivs = run.noNewPrivs || (words.at(1).toInt() == prSetNoNewPrivs && words.at(2) == QLatin1String("1"));
         } else if (event == QLatin1String("chdir") && words.size() >= 3 && run.chdirPath.isNull()) {
             run.chdirPath = unescape(line.section(QLatin1Char(' '), 2));
+        } else if (event == QLatin1String("chroot") && words.size() >= 3) {
+            run.chrooted = run.chrooted || words.at(1) == QLatin1String("ok");
         } else if (event == QLatin1String("logins")) {
             run.loginsCounted = true;
         } else if (event == QLatin1String("log")) {
@@ -335,6 +338,15 @@ void keepTranscript(const ModuleRun &run)
 QString describeItem(const QString &item, quint64 soft, quint64 hard)
 {
     return QStringLiteral("%1 %2 %3").arg(item, limitText(soft), limitText(hard));
+}
+
+// A soft value that the module lowers to the hard one where above.
+quint64 effectiveSoft(const SessionLimits::Value &value, bool lowered, quint64 inherited, quint64 hard)
+{
+    if (value.state == SessionLimits::Value::Inherited && lowered) {
+        return qMin(inherited, hard);
+    }
+    return value.state == SessionLimits::Value::Inherited ? inherited : value.state == SessionLimits::Value::Unlimited ? unlimited : value.number;
 }
 
 quint64 effective(const SessionLimits::Value &value, quint64 inherited)
@@ -385,8 +397,14 @@ struct Answer {
     QStringList items; // "nofile 1024 4096", in the kernel's order
     int priority = 0;
     bool noNewPrivs = false;
+    bool noNewPrivsCleared = false; // a nonewprivs of false, which no value of the module gives
     QString chroot;
+    bool hasLoginLimit = false;
     int loginLimit = -1;
+    // Whether the limits, priority and nonewprivs are set: for an allowed
+    // session, and for one refused after setup_limits() set them.
+    bool limitsSet = true;
+    QStringList itemsSet; // the items the answer has the module call setrlimit() for; SessionLimits only
     bool perUser = true;
     QString loginLine; // the text of the line that set the login limit
     unsigned int uid = 0;
@@ -407,14 +425,22 @@ Answer answerOf(const SessionLimits &limits, const Start &start)
     answer.allowed = limits.isSessionAllowed();
     answer.reason = limits.refusalReason();
     answer.stopped = limits.stopLine().kind == SessionLimits::Source::Line;
+    answer.limitsSet = limits.refusalStage() != SessionLimits::RefusedBeforeSetting && !answer.stopped;
     for (const auto &limit : start.limits) {
-        answer.items.append(describeItem(limit.first,
-                                         effective(limits.soft(limit.first), limit.second.first),
-                                         effective(limits.hard(limit.first), limit.second.second)));
+        const SessionLimits::Value soft = limits.soft(limit.first);
+        const SessionLimits::Value hard = limits.hard(limit.first);
+        const bool lowered = limits.isSoftLowered(limit.first);
+        const quint64 hardValue = effective(hard, limit.second.second);
+        answer.items.append(describeItem(limit.first, effectiveSoft(soft, lowered, limit.second.first, hardValue), hardValue));
+        if (soft.state != SessionLimits::Value::Inherited || hard.state != SessionLimits::Value::Inherited || lowered) {
+            answer.itemsSet.append(limit.first);
+        }
     }
     answer.priority = limits.priority().value.isValid() ? limits.priority().value.toInt() : start.priority;
     answer.noNewPrivs = limits.noNewPrivs().value.isValid() && limits.noNewPrivs().value.toBool();
+    answer.noNewPrivsCleared = limits.noNewPrivs().value.isValid() && !limits.noNewPrivs().value.toBool();
     answer.chroot = limits.chroot().value.isValid() ? limits.chroot().value.toString() : QString();
+    answer.hasLoginLimit = limits.loginLimit().value.isValid();
     answer.loginLimit = limits.loginLimit().value.isValid() ? limits.loginLimit().value.toInt() : -1;
     answer.perUser = limits.loginsCountedPerUser();
     answer.loginLine = limits.loginLimit().source.text;
@@ -457,6 +483,12 @@ quint64 jsonLimit(const QString &json, const QString &item, const QString &part,
     return value == QLatin1String("\"unlimited\"") ? unlimited : value.toULongLong();
 }
 
+bool jsonSoftLowered(const QString &json, const QString &item)
+{
+    const QRegularExpression pattern(QStringLiteral("\"%1\"\\s*:\\s*\\{[^}]*\"softLowered\"\\s*:\\s*true").arg(item));
+    return pattern.match(json).hasMatch();
+}
+
 Answer answerOf(const QByteArray &output, const Start &start)
 {
     Answer answer;
@@ -470,11 +502,15 @@ Answer answerOf(const QByteArray &output, const Start &start)
     const QJsonObject session = root.value(QStringLiteral("session")).toObject();
     answer.allowed = session.value(QStringLiteral("allowed")).toBool();
     answer.reason = session.value(QStringLiteral("reason")).toString();
+    answer.limitsSet = session.value(QStringLiteral("limitsSet")).toBool();
     answer.stopped = !root.value(QStringLiteral("stoppedAt")).isNull();
     bool ok = true;
     for (const auto &limit : start.limits) {
-        const quint64 soft = jsonLimit(text, limit.first, QStringLiteral("soft"), limit.second.first, &ok);
         const quint64 hard = jsonLimit(text, limit.first, QStringLiteral("hard"), limit.second.second, &ok);
+        quint64 soft = jsonLimit(text, limit.first, QStringLiteral("soft"), limit.second.first, &ok);
+        if (jsonSoftLowered(text, limit.first) && jsonLimit(text, limit.first, QStringLiteral("soft"), 0, &ok) == 0) {
+            soft = qMin(limit.second.first, hard);
+        }
         answer.items.append(describeItem(limit.first, soft, hard));
     }
     if (!ok) {
@@ -483,9 +519,11 @@ Answer answerOf(const QByteArray &output, const Start &start)
     const QJsonValue priority = root.value(QStringLiteral("priority"));
     answer.priority = priority.isNull() ? start.priority : priority.toInt();
     answer.noNewPrivs = root.value(QStringLiteral("nonewprivs")).toBool(false);
+    answer.noNewPrivsCleared = root.value(QStringLiteral("nonewprivs")).isBool() && !answer.noNewPrivs;
     answer.chroot = root.value(QStringLiteral("chroot")).toString();
     const QJsonObject logins = root.value(QStringLiteral("logins")).toObject();
     const QJsonValue loginLimit = logins.value(QStringLiteral("limit"));
+    answer.hasLoginLimit = !loginLimit.isNull();
     answer.loginLimit = loginLimit.isNull() ? -1 : loginLimit.toInt();
     answer.perUser = logins.value(QStringLiteral("perUser")).toBool();
     answer.loginLine = lineAt(logins.value(QStringLiteral("from")).toString());
@@ -874,6 +912,26 @@ void SessionLimitsDifferentialTest::agreesWithTheModule_data()
     QTest::addRow("a maxsyslogins with a bad value still counts every login") << conf("alice - maxlogins 3\n* - maxsyslogins abc\n");
     QTest::addRow("a maxlogins after maxsyslogins counts the account's") << conf("* - maxsyslogins 5\nalice - maxlogins 3\n");
 
+    // --- what a refused session has set --------------------------------
+    QTest::addRow("a drop-in link loop refuses before anything is set")
+        << conf("* - nofile 100\n* - priority 5\n* - nonewprivs 1\n").link(QStringLiteral("20-loop.conf"), "20-loop.conf");
+    QTest::addRow("a missing conf= file refuses before anything is set")
+        << conf("").args({QStringLiteral("conf=@ROOT@/missing.conf"), QStringLiteral("set_all")});
+    QTest::addRow("a dangling drop-in after lines that set limits")
+        << conf("* - nofile 100\n* - nonewprivs 1\n").link(QStringLiteral("20-gone.conf"), "/nonexistent/limits.conf");
+    QTest::addRow("maxlogins 0 refuses after limits, priority and nonewprivs")
+        << conf("* - nofile 100\n* - priority 5\n* - nonewprivs 1\n* - chroot @ROOT@/jail\n* - maxlogins 0\n");
+    QTest::addRow("a missing chroot refuses after limits and nonewprivs")
+        << conf("* - nofile 100\n* - priority 5\n* - nonewprivs 1\n* - chroot @ROOT@/missing\n");
+    QTest::addRow("root has no login limit of 2 either") << conf("root - maxlogins 2\n* - nofile 100\n").as(QStringLiteral("root"));
+    QTest::addRow("nonewprivs 0 leaves the flag alone") << conf("* - nonewprivs 0\n");
+    QTest::addRow("a later nonewprivs 2 leaves the flag alone") << conf("* - nonewprivs 1\n* - nonewprivs 2\n");
+    QTest::addRow("nonewprivs 1 then a tab and more") << conf("* - nonewprivs 1\tx\n");
+    QTest::addRow("the account's maxlogins -1 sets no limit") << conf("alice - maxlogins -1\n* - maxlogins 0\n");
+    QTest::addRow("a negative maxlogins sets no limit") << conf("* - maxlogins -7\n");
+    QTest::addRow("a soft line above init's hard") << conf("* soft nofile 99999999\n* soft core 99999999\n");
+    QTest::addRow("a hard line below the inherited soft of stack") << conf("* hard stack 1024\n* hard locks 10\n");
+
     // --- stop lines ------------------------------------------------------
     QTest::addRow("the account's stop line") << conf("* - nofile 100\nalice -\n* - nproc 50\n");
     QTest::addRow("a group's stop line") << conf("* - nofile 100\n@g1 -\n");
@@ -932,13 +990,14 @@ void SessionLimitsDifferentialTest::compare(const QString &who, const Answer &an
         }
         QCOMPARE(answer.ignored, module.complaints());
     }
-    if (!module.reachedSetup()) {
-        // Stopped, or a file the module could not read: nothing to compare
-        // but the verdict.
-        return;
-    }
+    // How far the module got: a file it could not open refuses the session
+    // before anything is set, a login limit of 0 or a chroot that fails
+    // after the limits are.
+    QVERIFY2(answer.limitsSet == module.reachedSetup(),
+             qPrintable(QStringLiteral("%1 says the limits are %2set").arg(who, answer.limitsSet ? QString() : QStringLiteral("not ")) + transcript));
 
-    // Every item, soft and hard, as the session has it afterwards.
+    // Every item, soft and hard, as the session has it afterwards; an item
+    // that nothing set is not handed to setrlimit() at all.
     QStringList moduleItems;
     for (const auto &limit : start.limits) {
         const QPair<quint64, quint64> set = module.setrlimit.value(limit.first, limit.second);
@@ -948,21 +1007,38 @@ void SessionLimitsDifferentialTest::compare(const QString &who, const Answer &an
         qWarning().noquote() << transcript;
     }
     QCOMPARE(answer.items, moduleItems);
+    if (who == QLatin1String("SessionLimits")) {
+        QStringList moduleSet;
+        for (const auto &limit : start.limits) {
+            if (module.setrlimit.contains(limit.first)) {
+                moduleSet.append(limit.first);
+            }
+        }
+        QCOMPARE(answer.itemsSet, moduleSet);
+    }
 
     // setpriority() gets the inherited priority where no line set one.
-    QVERIFY2(answer.priority == module.priority, qPrintable(QString::number(answer.priority) + transcript));
+    const int modulePriority = module.reachedSetup() ? module.priority : start.priority;
+    QVERIFY2(answer.priority == modulePriority, qPrintable(QString::number(answer.priority) + transcript));
     QVERIFY2(answer.noNewPrivs == module.noNewPrivs, qPrintable(transcript));
+    // prctl() only ever sets the flag: a false would say it is cleared.
+    QVERIFY2(!answer.noNewPrivsCleared, qPrintable(transcript));
 
-    // chroot: the module tries it only when nothing has failed before.
-    if (!module.chdirPath.isNull()) {
+    // chroot: the session is shut in only where the module's chroot()
+    // succeeded, which it tries only when nothing has failed before.
+    if (module.chrooted) {
         QVERIFY2(answer.chroot == module.chdirPath, qPrintable(answer.chroot + transcript));
-    } else if (moduleAllowed) {
+    } else {
         QVERIFY2(answer.chroot.isEmpty(), qPrintable(answer.chroot + transcript));
     }
 
+    // No login limit for UID 0, nor one below 0.
+    QVERIFY2(!answer.hasLoginLimit || (answer.uid != 0 && answer.loginLimit >= 0),
+             qPrintable(QStringLiteral("login limit %1 for UID %2").arg(answer.loginLimit).arg(answer.uid) + transcript));
+
     // The login limit: the module counts sessions where it is above 0,
     // except for root.
-    const bool counts = answer.loginLimit > 0 && answer.uid != 0;
+    const bool counts = answer.hasLoginLimit && answer.loginLimit > 0;
     QVERIFY2(counts == module.loginsCounted, qPrintable(QStringLiteral("login limit %1").arg(answer.loginLimit) + transcript));
     if (!module.loginsCounted || !moduleAllowed) {
         return;

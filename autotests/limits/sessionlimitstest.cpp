@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 #include <sys/resource.h>
 
 Q_DECLARE_METATYPE(SessionLimits::RuleSet)
@@ -131,6 +133,12 @@ private Q_SLOTS:
     void initTestCase();
     void init();
 
+    void fileReadInPartIsNoAnswer_data();
+    void fileReadInPartIsNoAnswer();
+    void ignoredLinesAreCapped();
+    void softLoweredToHard_data();
+    void softLoweredToHard();
+
     void values_data();
     void values();
     void startValues_data();
@@ -196,6 +204,84 @@ SessionLimits SessionLimitsTest::answer(RuleSet ruleSet, const QString &user, co
     return SessionLimits::forUser(UserInfo::getUser(user), options(ruleSet));
 }
 
+void SessionLimitsTest::fileReadInPartIsNoAnswer_data()
+{
+    QTest::addColumn<RuleSet>("ruleSet");
+    QTest::addRow("12") << SessionLimits::Debian12;
+    QTest::addRow("13") << SessionLimits::Debian13;
+}
+
+// A drop-in that never ends: the module would read on for ever; an answer
+// from the part read would be a guess.
+void SessionLimitsTest::fileReadInPartIsNoAnswer()
+{
+    QFETCH(RuleSet, ruleSet);
+    QVERIFY(SystemFixture::writeLimitsConf("alice soft nproc 5\n"));
+    const QByteArray link = QFile::encodeName(SystemFixture::path(SystemFixture::LimitsDropIns) + QStringLiteral("/50-zero.conf"));
+    QVERIFY(::symlink("/dev/zero", link.constData()) == 0);
+    const SessionLimits limits = SessionLimits::forUser(UserInfo::getUser(QStringLiteral("alice")), options(ruleSet));
+    QVERIFY(!limits.isValid());
+    QVERIFY2(limits.errorString().contains(QLatin1String("50-zero.conf")), qPrintable(limits.errorString()));
+}
+
+void SessionLimitsTest::ignoredLinesAreCapped()
+{
+    const SessionLimits limits = answer(SessionLimits::Debian13, QStringLiteral("alice"), QByteArray("* bogus nofile 1\n").repeated(1500) + "alice soft nproc 5\n");
+    QVERIFY2(limits.isValid(), qPrintable(limits.errorString()));
+    QCOMPARE(limits.ignoredLines().size(), 1000);
+    QCOMPARE(limits.ignoredLines().constLast().line, 1000);
+    QCOMPARE(limits.ignoredLineCount(), 1500);
+    QCOMPARE(limits.soft(QStringLiteral("nproc")).number, quint64(5));
+}
+
+void SessionLimitsTest::softLoweredToHard_data()
+{
+    QTest::addColumn<RuleSet>("ruleSet");
+    QTest::addColumn<QByteArray>("limitsConf");
+    // Whether the tool gives the session's own nofile (4096 8192).
+    QTest::addColumn<bool>("startGiven");
+    QTest::addColumn<QString>("soft");
+    QTest::addColumn<bool>("lowered");
+
+    for (const RuleSet ruleSet : {SessionLimits::Debian12, SessionLimits::Debian13}) {
+        const QByteArray tag = ruleSetTag(ruleSet);
+        // The line's soft value, lowered to the hard one (init's on Debian
+        // 12, the given start's on 13): still the line's.
+        QTest::addRow("%s: a soft line above the inherited hard", tag.constData())
+            << ruleSet << QByteArray("alice soft nofile 2000000\n") << true
+            << QString::fromLatin1(ruleSet == SessionLimits::Debian12 ? "1048576 limits.conf:1" : "8192 limits.conf:1") << true;
+        QTest::addRow("%s: a soft line below it", tag.constData()) << ruleSet << QByteArray("alice soft nofile 100\n") << true << QStringLiteral("100 limits.conf:1")
+                                                                  << false;
+    }
+    // Debian 13 leaves the soft value as inherited: lowered where above.
+    QTest::addRow("13: a hard line below the given soft") << SessionLimits::Debian13 << QByteArray("alice hard nofile 1000\n") << true
+                                                         << QStringLiteral("1000 limits.conf:1") << true;
+    QTest::addRow("13: a hard line above the given soft") << SessionLimits::Debian13 << QByteArray("alice hard nofile 5000\n") << true
+                                                         << QStringLiteral("inherited") << false;
+    // Not this process's own soft value: the session's is not known.
+    QTest::addRow("13: a hard line, the session's soft not given") << SessionLimits::Debian13 << QByteArray("alice hard nofile 5000\n") << false
+                                                                  << QStringLiteral("inherited") << true;
+}
+
+void SessionLimitsTest::softLoweredToHard()
+{
+    QFETCH(RuleSet, ruleSet);
+    QFETCH(QByteArray, limitsConf);
+    QFETCH(bool, startGiven);
+    QFETCH(QString, soft);
+    QFETCH(bool, lowered);
+
+    QVERIFY(SystemFixture::writeLimitsConf(limitsConf));
+    SessionLimits::Options given = options(ruleSet);
+    if (!startGiven) {
+        given.inheritedLimits.remove(QStringLiteral("nofile"));
+    }
+    const SessionLimits limits = SessionLimits::forUser(UserInfo::getUser(QStringLiteral("alice")), given);
+    QVERIFY2(limits.isValid(), qPrintable(limits.errorString()));
+    QCOMPARE(describe(limits.soft(QStringLiteral("nofile"))), soft);
+    QCOMPARE(limits.isSoftLowered(QStringLiteral("nofile")), lowered);
+}
+
 void SessionLimitsTest::values_data()
 {
     QTest::addColumn<RuleSet>("ruleSet");
@@ -239,7 +325,8 @@ void SessionLimitsTest::values_data()
         {"soft and hard apart", "alice", "alice hard nproc 50\n* soft nproc 20\n", "", "nproc", "20 limits.conf:2", "50 limits.conf:1", "50 limits.conf:1"},
         // "-" whose soft part is taken leaves the hard part alone too.
         {"dash blocked by soft", "alice", "alice soft nproc 10\n* - nproc 50\n", "", "nproc", "10 limits.conf:1", initProcesses, inherited},
-        {"dash after hard only", "alice", "alice hard nproc 10\n* - nproc 50\n", "", "nproc", "10 limits.conf:1", "10 limits.conf:1", "10 limits.conf:1"},
+        // The soft 50 of "-" is lowered to the hard 10, and still is the line's.
+        {"dash after hard only", "alice", "alice hard nproc 10\n* - nproc 50\n", "", "nproc", "10 limits.conf:2", "10 limits.conf:1", "10 limits.conf:1"},
         // UID forms count as the account's own lines; a bare number does not.
         {"uid", "alice", ":1000 soft nproc 7\n", "", "nproc", "7 limits.conf:1", initProcesses, inherited},
         {"uid from", "alice", "1000: soft nproc 7\n", "", "nproc", "7 limits.conf:1", initProcesses, inherited},
@@ -320,7 +407,7 @@ void SessionLimitsTest::values_data()
          "alice soft nofile 5000\nalice hard nofile 2000\n",
          "",
          "nofile",
-         "2000 limits.conf:2",
+         "2000 limits.conf:1",
          "2000 limits.conf:2",
          "2000 limits.conf:2"},
         // Root is told apart by UID 0: only its own name and the UID forms,
@@ -368,18 +455,18 @@ void SessionLimitsTest::values_data()
     // 12 reads a long line in pieces of 1023 bytes, each a line of its own.
     both("long line", "alice", "#" + QByteArray(1022, 'x') + "alice soft nproc 16\n", "nproc", "16 limits.conf:1", "63457 init", "inherited", "inherited");
     both("long value", "alice", "alice soft nproc 6" + QByteArray(1100, ' ') + "\n", "nproc", "6 limits.conf:1", "63457 init", "6 limits.conf:1", "inherited");
-    // A soft value above the hard one is lowered to it, and then names the
-    // hard value's source, or keeps its own where the hard one is inherited.
+    // A soft value above the hard one is lowered to it and keeps naming what
+    // set it; an inherited soft value stays inherited (lowered where above).
     both("cpu overflow", "alice", "alice soft cpu 307445734561825860\n", "cpu", "unlimited limits.conf:1", "unlimited init", "8192 limits.conf:1", "inherited");
     both("cpu largest",
          "alice",
          "alice hard cpu 307445734561825859\n",
          "cpu",
-         "18446744073709551540 limits.conf:1",
+         "18446744073709551540 init",
          "18446744073709551540 limits.conf:1",
          "inherited",
          "18446744073709551540 limits.conf:1");
-    both("nice above init", "alice", "alice soft nice -25\n", "nice", "0 init", "0 init", "40 limits.conf:1", "inherited");
+    both("nice above init", "alice", "alice soft nice -25\n", "nice", "0 limits.conf:1", "0 init", "40 limits.conf:1", "inherited");
     both("hard below inherited", "alice", "alice hard nice 19\n", "nice", "0 init", "1 limits.conf:1", "1 limits.conf:1", "1 limits.conf:1");
     // Only Debian 12 resets rttime, which no line can name.
     both("rttime", "alice", "alice - rttime 5\n", "rttime", "unlimited init", "unlimited init", "inherited", "inherited");
@@ -483,9 +570,10 @@ void SessionLimitsTest::settings_data()
         QTest::addRow("%s: nonewprivs any type", tag.constData())
             << ruleSet << QStringLiteral("alice") << QByteArray("alice whatever nonewprivs 1\n") << QStringLiteral("unset")
             << QStringLiteral("true limits.conf:1") << QStringLiteral("unset") << QStringLiteral("unset") << true;
+        // Taken as 0, which leaves the flag alone, as 0 itself does.
         QTest::addRow("%s: nonewprivs bad value is 0", tag.constData())
             << ruleSet << QStringLiteral("alice") << QByteArray("alice - nonewprivs 1\n* - nonewprivs yes\n") << QStringLiteral("unset")
-            << QStringLiteral("false limits.conf:2") << QStringLiteral("unset") << QStringLiteral("unset") << true;
+            << QStringLiteral("unset") << QStringLiteral("unset") << QStringLiteral("unset") << true;
         // chroot: the value lower-cased.
         QTest::addRow("%s: chroot folded", tag.constData())
             << ruleSet << QStringLiteral("alice") << QByteArray("alice - chroot /ETC\n") << QStringLiteral("unset") << QStringLiteral("unset")
@@ -502,7 +590,7 @@ void SessionLimitsTest::settings_data()
             << QStringLiteral("unset") << QStringLiteral("3 limits.conf:1") << true;
         QTest::addRow("%s: maxlogins unlimited", tag.constData())
             << ruleSet << QStringLiteral("alice") << QByteArray("alice - maxlogins unlimited\n") << QStringLiteral("unset") << QStringLiteral("unset")
-            << QStringLiteral("unset") << QStringLiteral("-1 limits.conf:1") << true;
+            << QStringLiteral("unset") << QStringLiteral("unset") << true;
         QTest::addRow("%s: maxsyslogins", tag.constData())
             << ruleSet << QStringLiteral("alice") << QByteArray("* - maxsyslogins 30\n") << QStringLiteral("unset") << QStringLiteral("unset")
             << QStringLiteral("unset") << QStringLiteral("30 limits.conf:1") << false;
@@ -519,20 +607,21 @@ void SessionLimitsTest::settings_data()
             << QStringLiteral("unset") << QStringLiteral("6 limits.conf:1") << true;
         QTest::addRow("%s: root login limit", tag.constData())
             << ruleSet << QStringLiteral("toor") << QByteArray("toor - maxlogins 0\n") << QStringLiteral("unset") << QStringLiteral("unset")
-            << QStringLiteral("unset") << QStringLiteral("0 limits.conf:1") << true;
+            << QStringLiteral("unset") << QStringLiteral("unset") << true;
     }
     // 13 takes the rest of the line as the value.
     QTest::addRow("12: nonewprivs extra word") << SessionLimits::Debian12 << QStringLiteral("alice") << QByteArray("alice - nonewprivs 1 x\n")
                                                << QStringLiteral("unset") << QStringLiteral("true limits.conf:1") << QStringLiteral("unset")
                                                << QStringLiteral("unset") << true;
     QTest::addRow("13: nonewprivs extra word") << SessionLimits::Debian13 << QStringLiteral("alice") << QByteArray("alice - nonewprivs 1 x\n")
-                                               << QStringLiteral("unset") << QStringLiteral("false limits.conf:1") << QStringLiteral("unset")
+                                               << QStringLiteral("unset") << QStringLiteral("unset") << QStringLiteral("unset")
                                                << QStringLiteral("unset") << true;
     QTest::addRow("12: chroot with a blank") << SessionLimits::Debian12 << QStringLiteral("alice") << QByteArray("alice - chroot /usr  share \n")
                                              << QStringLiteral("unset") << QStringLiteral("unset") << QStringLiteral("/usr limits.conf:1")
                                              << QStringLiteral("unset") << true;
     QTest::addRow("13: chroot with a blank") << SessionLimits::Debian13 << QStringLiteral("alice") << QByteArray("alice - chroot /usr  share \n")
-                                             << QStringLiteral("unset") << QStringLiteral("unset") << QStringLiteral("/usr  share limits.conf:1")
+                                             // No such directory: refused, and shut in nowhere.
+                                             << QStringLiteral("unset") << QStringLiteral("unset") << QStringLiteral("unset")
                                              << QStringLiteral("unset") << true;
 }
 
@@ -691,10 +780,12 @@ void SessionLimitsTest::dropIns_data()
             << ruleSet << QStringLiteral("conf") << names("other.conf") << QStringLiteral("9 other.conf:1") << true;
         QTest::addRow("%s: conf option missing", tag.constData())
             << ruleSet << QStringLiteral("conf missing") << QStringList()
-            << QString::fromLatin1(ruleSet == SessionLimits::Debian12 ? "63457 init" : "inherited") << false;
+            // Refused before anything is set: not even init's limits.
+            << QStringLiteral("inherited") << false;
     }
-    // A dangling link fails the session in 12 and is passed over in 13.
-    QTest::addRow("12: dangling link") << SessionLimits::Debian12 << QStringLiteral("dangling") << names("limits.conf a.conf") << QStringLiteral("1 a.conf:1")
+    // A dangling link fails the session in 12, before anything is set, and
+    // is passed over in 13.
+    QTest::addRow("12: dangling link") << SessionLimits::Debian12 << QStringLiteral("dangling") << names("limits.conf a.conf") << QStringLiteral("inherited")
                                        << false;
     QTest::addRow("13: dangling link") << SessionLimits::Debian13 << QStringLiteral("dangling") << names("limits.conf a.conf z.conf")
                                        << QStringLiteral("26 z.conf:1") << true;
@@ -948,6 +1039,11 @@ void SessionLimitsTest::installedPackage_data()
                             << SessionLimits::Debian13;
     QTest::newRow("later") << QByteArray("Package: libpam-modules\nVersion: 1.10.1-1\nStatus: install ok installed\n") << true << SessionLimits::Debian13;
     QTest::newRow("epoch") << QByteArray("Package: libpam-modules\nVersion: 0:1.6.1-1\nStatus: install ok installed\n") << true << SessionLimits::Debian12;
+    // The epoch orders a package's versions; the module's is after it.
+    QTest::newRow("epoch 1 of 1.5.2") << QByteArray("Package: libpam-modules\nVersion: 1:1.5.2-6+deb12u1\nStatus: install ok installed\n") << true
+                                      << SessionLimits::Debian12;
+    QTest::newRow("epoch 2 of 1.7.0") << QByteArray("Package: libpam-modules\nVersion: 2:1.7.0-5\nStatus: install ok installed\n") << true
+                                      << SessionLimits::Debian13;
     QTest::newRow("field case and continuation") << QByteArray(
         "package: libpam-modules\nDescription: x\n Version: 1.7.0\nstatus: install ok installed\nversion: 1.5.3-7\n")
                                                  << true << SessionLimits::Debian12;

@@ -5,6 +5,8 @@
 
 #include "jsonwriter.h"
 
+#include <KelmoUsersQt/sessionlimits.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,10 +21,11 @@ class JsonWriterTest : public QObject
 private Q_SLOTS:
     void strings_data();
     void strings();
+    void names_data();
+    void names();
     void numbersKeepEveryDigit_data();
     void numbersKeepEveryDigit();
-    void nestingAndCommas();
-    void oneLine();
+    void layout();
 };
 
 void JsonWriterTest::strings_data()
@@ -38,25 +41,15 @@ void JsonWriterTest::strings_data()
     // Every other control character, DEL and the C1 ones as \u00XX.
     QTest::newRow("NUL") << QString(QChar(0)) << QByteArray("\"\\u0000\"") << QString();
     QTest::newRow("escape and unit separator") << QStringLiteral("\x1b[31m\x1f") << QByteArray("\"\\u001b[31m\\u001f\"") << QString();
-    QTest::newRow("DEL and C1") << QString(QString(QChar(0x7F)) + QChar(0x9B)) << QByteArray("\"\\u007f\\u009b\"") << QString();
+    QTest::newRow("DEL and C1") << QString(QString(QChar(0x7F)) + QChar(0x9B) + QChar(0x80)) << QByteArray("\"\\u007f\\u009b\\u0080\"") << QString();
     // Not controls: written as UTF-8, as they are.
     QTest::newRow("slash and no-break space") << QString(QStringLiteral("/etc/") + QChar(0xA0)) << QByteArray("\"/etc/\xc2\xa0\"") << QString();
     QTest::newRow("Cyrillic") << QStringLiteral("пользователь")
                               << QByteArray("\"\xd0\xbf\xd0\xbe\xd0\xbb\xd1\x8c\xd0\xb7\xd0\xbe\xd0\xb2\xd0\xb0\xd1\x82\xd0\xb5\xd0\xbb\xd1\x8c\"")
                               << QString();
-    QTest::newRow("replacement character of a bad file name") << QStringLiteral("\uFFFD.conf") << QByteArray("\"\xef\xbf\xbd.conf\"") << QString();
     QTest::newRow("astral plane") << QString::fromUcs4(U"\U0001F600") << QByteArray("\"\xf0\x9f\x98\x80\"") << QString();
-    // No UTF-8 carries a lone surrogate; a strict reader would refuse the
-    // whole document for it.
-    QTest::newRow("lone high surrogate") << QString(QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"))
-                                         << QByteArray(
-                                                "\"a\xef\xbf\xbd"
-                                                "b\"")
-                                         << QStringLiteral("a\uFFFDb");
-    QTest::newRow("lone low surrogate at the end") << QString(QStringLiteral("a") + QChar(0xDC00)) << QByteArray("\"a\xef\xbf\xbd\"")
-                                                   << QStringLiteral("a\uFFFD");
-    QTest::newRow("swapped pair") << QString(QString(QChar(0xDC00)) + QChar(0xD800)) << QByteArray("\"\xef\xbf\xbd\xef\xbf\xbd\"")
-                                  << QStringLiteral("\uFFFD\uFFFD");
+    // A byte of a file name that is not UTF-8, in a message.
+    QTest::newRow("byte of a name") << SessionLimits::fromLocalBytes("caf\xe9.conf") << QByteArray("\"caf\\\\xe9.conf\"") << QStringLiteral("caf\\xe9.conf");
 }
 
 void JsonWriterTest::strings()
@@ -65,20 +58,47 @@ void JsonWriterTest::strings()
     QFETCH(QByteArray, expected);
     QFETCH(QString, parsed);
 
-    QCOMPARE(JsonWriter::quoted(text), expected);
+    QCOMPARE(JsonWriter::oneLine(JsonWriter::text(text)), expected);
 
     // As a member of a document, which a parser reads back.
-    JsonWriter writer;
-    writer.beginObject();
-    writer.key(text);
-    writer.string(text);
-    writer.endObject();
+    const JsonWriter::Json root = {{JsonWriter::text(text).get<std::string>(), JsonWriter::text(text)}};
+    const QByteArray written = JsonWriter::document(root);
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(writer.document(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(written, &error);
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
     const QString back = parsed.isNull() ? text : parsed;
     QCOMPARE(document.object().value(back).toString(), back);
     QCOMPARE(document.object().keys(), QStringList{back});
+}
+
+void JsonWriterTest::names_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("ASCII") << QByteArray("/etc/security/limits.conf") << QByteArray("\"/etc/security/limits.conf\"");
+    QTest::newRow("UTF-8") << QByteArray("j\xc3\xb6rg") << QByteArray("\"j\xc3\xb6rg\"");
+    QTest::newRow("control character") << QByteArray("a\x1b") << QByteArray("\"a\\u001b\"");
+    // Not UTF-8: the bytes, which a string could not carry back.
+    QTest::newRow("Latin-1") << QByteArray("caf\xe9.conf") << QByteArray("{\"bytes\": \"636166e92e636f6e66\"}");
+    QTest::newRow("cut UTF-8") << QByteArray("\xd0") << QByteArray("{\"bytes\": \"d0\"}");
+    QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << QByteArray("{\"bytes\": \"c0af\"}");
+    QTest::newRow("encoded surrogate") << QByteArray("\xed\xb3\xa9") << QByteArray("{\"bytes\": \"edb3a9\"}");
+}
+
+// Any name is written so that its bytes come back.
+void JsonWriterTest::names()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, expected);
+
+    const JsonWriter::Json name = JsonWriter::name(bytes);
+    QCOMPARE(JsonWriter::oneLine(name), expected);
+    const QByteArray back = name.is_string() ? QByteArray::fromStdString(name.get<std::string>())
+                                             : QByteArray::fromHex(QByteArray::fromStdString(name["bytes"].get<std::string>()));
+    QCOMPARE(back, bytes);
+    // The library's text of the name gives the same bytes back too.
+    QCOMPARE(SessionLimits::localBytes(SessionLimits::fromLocalBytes(bytes)), bytes);
 }
 
 void JsonWriterTest::numbersKeepEveryDigit_data()
@@ -102,84 +122,42 @@ void JsonWriterTest::numbersKeepEveryDigit()
     QFETCH(qint64, signedValue);
     QFETCH(QByteArray, expected);
 
-    JsonWriter writer;
-    writer.beginArray();
-    if (signedValue != 0) {
-        writer.number(signedValue);
-    } else {
-        writer.number(unsignedValue);
-    }
-    writer.endArray();
-    QCOMPARE(writer.document(), QByteArray("[\n  " + expected + "\n]\n"));
+    const JsonWriter::Json number = signedValue != 0 ? JsonWriter::Json(std::int64_t(signedValue)) : JsonWriter::Json(std::uint64_t(unsignedValue));
+    QCOMPARE(JsonWriter::document(JsonWriter::Json::array({number})), QByteArray("[\n  " + expected + "\n]\n"));
 }
 
-void JsonWriterTest::nestingAndCommas()
+// The outermost members and the elements of its arrays on lines of their
+// own, and of an object in it that holds objects; the rest on one line.
+void JsonWriterTest::layout()
 {
-    JsonWriter writer;
-    writer.beginObject();
-    writer.key(QStringLiteral("empty object"));
-    writer.beginObject();
-    writer.endObject();
-    writer.key(QStringLiteral("empty array"));
-    writer.beginArray();
-    writer.endArray();
-    writer.key(QStringLiteral("list"));
-    writer.beginArray();
-    writer.boolean(true);
-    writer.null();
-    writer.beginObject();
-    writer.key(QStringLiteral("b"));
-    writer.boolean(false);
-    writer.endObject();
-    writer.endArray();
-    writer.endObject();
+    JsonWriter::Json root = JsonWriter::Json::object();
+    root["empty object"] = JsonWriter::Json::object();
+    root["empty array"] = JsonWriter::Json::array();
+    root["session"] = {{"allowed", true}, {"reason", ""}};
+    root["limits"] = {{"nofile", {{"soft", 1024}, {"inner", {nullptr, "x"}}}}, {"core", {{"soft", nullptr}}}};
+    root["list"] = {true, nullptr, {{"b", false}}};
+    root["after"] = true;
 
-    QCOMPARE(writer.document(),
+    QCOMPARE(JsonWriter::document(root),
              QByteArray("{\n"
                         "  \"empty object\": {},\n"
                         "  \"empty array\": [],\n"
+                        "  \"session\": {\"allowed\": true, \"reason\": \"\"},\n"
+                        "  \"limits\": {\n"
+                        "    \"nofile\": {\"soft\": 1024, \"inner\": [null, \"x\"]},\n"
+                        "    \"core\": {\"soft\": null}\n"
+                        "  },\n"
                         "  \"list\": [\n"
                         "    true,\n"
                         "    null,\n"
-                        "    {\n"
-                        "      \"b\": false\n"
-                        "    }\n"
-                        "  ]\n"
-                        "}\n"));
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(writer.document(), &error);
-    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
-    QCOMPARE(document.object().value(QStringLiteral("list")).toArray().size(), 3);
-}
-
-void JsonWriterTest::oneLine()
-{
-    // What a one-line object holds stays on its line, also an object of
-    // lines inside it.
-    JsonWriter writer;
-    writer.beginObject();
-    writer.key(QStringLiteral("nofile"));
-    writer.beginObject(JsonWriter::OneLine);
-    writer.key(QStringLiteral("soft"));
-    writer.number(quint64(1024));
-    writer.key(QStringLiteral("inner"));
-    writer.beginArray();
-    writer.null();
-    writer.string(QStringLiteral("x"));
-    writer.endArray();
-    writer.key(QStringLiteral("empty"));
-    writer.beginObject();
-    writer.endObject();
-    writer.endObject();
-    writer.key(QStringLiteral("after"));
-    writer.boolean(true);
-    writer.endObject();
-
-    QCOMPARE(writer.document(),
-             QByteArray("{\n"
-                        "  \"nofile\": {\"soft\": 1024, \"inner\": [null, \"x\"], \"empty\": {}},\n"
+                        "    {\"b\": false}\n"
+                        "  ],\n"
                         "  \"after\": true\n"
                         "}\n"));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(JsonWriter::document(root), &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    QCOMPARE(document.object().value(QStringLiteral("list")).toArray().size(), 3);
 }
 
 QTEST_GUILESS_MAIN(JsonWriterTest)

@@ -29,6 +29,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -319,9 +320,27 @@ QSet<QString> keySet(const char *spaceSeparated)
     return QSet<QString>(keys.cbegin(), keys.cend());
 }
 
+// A name, a file name or a line: a string, or {"bytes": HEX} where its
+// bytes are not UTF-8.
+bool isName(const QJsonValue &value)
+{
+    if (value.isString()) {
+        return true;
+    }
+    const QJsonObject bytes = value.toObject();
+    const QString hex = bytes.value(QStringLiteral("bytes")).toString();
+    return bytes.size() == 1 && !hex.isEmpty() && hex.size() % 2 == 0 && QRegularExpression(QStringLiteral("^[0-9a-f]+$")).match(hex).hasMatch();
+}
+
+// The bytes of such a name.
+QByteArray nameBytes(const QJsonValue &value)
+{
+    return value.isString() ? value.toString().toUtf8() : QByteArray::fromHex(value.toObject().value(QStringLiteral("bytes")).toString().toLatin1());
+}
+
 bool isFrom(const QJsonValue &value)
 {
-    return value.isNull() || (value.isString() && !value.toString().isEmpty());
+    return value.isNull() || (isName(value) && !nameBytes(value).isEmpty());
 }
 
 bool isLimit(const QJsonValue &value)
@@ -335,15 +354,15 @@ bool isLimit(const QJsonValue &value)
 QString shapeFault(const QJsonObject &root)
 {
     if (keysOf(root)
-        != keySet("user uid ruleSet session stoppedAt limits priority priorityFrom nonewprivs nonewprivsFrom chroot chrootFrom logins ignored filesRead")) {
+        != keySet("user uid ruleSet session stoppedAt limits priority priorityFrom nonewprivs nonewprivsFrom chroot chrootFrom logins ignored ignoredCount filesRead")) {
         return QStringLiteral("top-level members: ") + root.keys().join(QLatin1Char(' '));
     }
-    if (!root.value(QStringLiteral("user")).isString() || !root.value(QStringLiteral("uid")).isDouble() || !root.value(QStringLiteral("ruleSet")).isString()) {
+    if (!isName(root.value(QStringLiteral("user"))) || !root.value(QStringLiteral("uid")).isDouble() || !root.value(QStringLiteral("ruleSet")).isString()) {
         return QStringLiteral("user, uid or ruleSet");
     }
     const QJsonObject session = root.value(QStringLiteral("session")).toObject();
-    if (keysOf(session) != keySet("allowed reason") || !session.value(QStringLiteral("allowed")).isBool()
-        || !session.value(QStringLiteral("reason")).isString()) {
+    if (keysOf(session) != keySet("allowed reason limitsSet") || !session.value(QStringLiteral("allowed")).isBool()
+        || !session.value(QStringLiteral("reason")).isString() || !session.value(QStringLiteral("limitsSet")).isBool()) {
         return QStringLiteral("session");
     }
     const QJsonObject limits = root.value(QStringLiteral("limits")).toObject();
@@ -353,7 +372,8 @@ QString shapeFault(const QJsonObject &root)
     }
     for (const QString &item : items) {
         const QJsonObject value = limits.value(item).toObject();
-        if (keysOf(value) != keySet("soft hard softFrom hardFrom") || !isLimit(value.value(QStringLiteral("soft")))
+        if (keysOf(value) != keySet("soft hard softFrom hardFrom softLowered") || !value.value(QStringLiteral("softLowered")).isBool()
+            || !isLimit(value.value(QStringLiteral("soft")))
             || !isLimit(value.value(QStringLiteral("hard"))) || !isFrom(value.value(QStringLiteral("softFrom")))
             || !isFrom(value.value(QStringLiteral("hardFrom")))) {
             return QStringLiteral("limits.") + item;
@@ -367,7 +387,7 @@ QString shapeFault(const QJsonObject &root)
     const QJsonValue priority = root.value(QStringLiteral("priority"));
     const QJsonValue noNewPrivs = root.value(QStringLiteral("nonewprivs"));
     const QJsonValue chroot = root.value(QStringLiteral("chroot"));
-    if (!(priority.isNull() || priority.isDouble()) || !(noNewPrivs.isNull() || noNewPrivs.isBool()) || !(chroot.isNull() || chroot.isString())
+    if (!(priority.isNull() || priority.isDouble()) || !(noNewPrivs.isNull() || noNewPrivs.isBool()) || !(chroot.isNull() || isName(chroot))
         || !isFrom(root.value(QStringLiteral("priorityFrom"))) || !isFrom(root.value(QStringLiteral("nonewprivsFrom")))
         || !isFrom(root.value(QStringLiteral("chrootFrom"))) || !isFrom(root.value(QStringLiteral("stoppedAt")))) {
         return QStringLiteral("priority, nonewprivs, chroot or stoppedAt");
@@ -380,12 +400,13 @@ QString shapeFault(const QJsonObject &root)
     const QJsonArray ignored = root.value(QStringLiteral("ignored")).toArray();
     for (const QJsonValue &entry : ignored) {
         const QJsonObject line = entry.toObject();
-        if (keysOf(line) != keySet("file line reason text") || !line.value(QStringLiteral("file")).isString() || !line.value(QStringLiteral("line")).isDouble()
-            || line.value(QStringLiteral("reason")).toString().isEmpty() || !line.value(QStringLiteral("text")).isString()) {
+        if (keysOf(line) != keySet("file line reason text") || !isName(line.value(QStringLiteral("file"))) || !line.value(QStringLiteral("line")).isDouble()
+            || line.value(QStringLiteral("reason")).toString().isEmpty() || !isName(line.value(QStringLiteral("text")))) {
             return QStringLiteral("ignored");
         }
     }
-    if (!root.value(QStringLiteral("ignored")).isArray() || !root.value(QStringLiteral("filesRead")).isArray()) {
+    if (!root.value(QStringLiteral("ignored")).isArray() || !root.value(QStringLiteral("filesRead")).isArray()
+        || root.value(QStringLiteral("ignoredCount")).toInt(-1) < root.value(QStringLiteral("ignored")).toArray().size()) {
         return QStringLiteral("ignored or filesRead");
     }
     return QString();
@@ -428,7 +449,7 @@ QByteArray itemText(const QByteArray &json, const QString &item)
 
 QByteArray itemExpectation(const QByteArray &soft, const QByteArray &hard, const QByteArray &softFrom, const QByteArray &hardFrom)
 {
-    return "\"soft\": " + soft + ", \"hard\": " + hard + ", \"softFrom\": " + softFrom + ", \"hardFrom\": " + hardFrom;
+    return "\"soft\": " + soft + ", \"hard\": " + hard + ", \"softFrom\": " + softFrom + ", \"hardFrom\": " + hardFrom + ", \"softLowered\": false";
 }
 
 QByteArray quotedAt(int line)
@@ -461,6 +482,13 @@ private Q_SLOTS:
     void unreadableFile_data();
     void unreadableFile();
     void oddAccountName();
+    void procFilesOnlyRegular_data();
+    void procFilesOnlyRegular();
+    void initHiddenByHidepid();
+    void accountNameNotUtf8();
+    void failedWriteIsAnError_data();
+    void failedWriteIsAnError();
+    void controlCharactersAreSpelledOut();
     void accountNameNotAscii();
     void fileNameThatIsNotUtf8();
 
@@ -830,6 +858,56 @@ void KelmoLimitsTest::unreadableFile()
     QVERIFY2(session.value(QStringLiteral("reason")).toString().contains(file), run.out.constData());
 }
 
+// A /proc of the caller's choice: init's limits and nr_open are read only
+// where they are regular files, and never wait on a FIFO.
+void KelmoLimitsTest::procFilesOnlyRegular_data()
+{
+    QTest::addColumn<QString>("fifo");
+    QTest::newRow("nr_open") << QStringLiteral("sys/fs/nr_open");
+    QTest::newRow("init's limits") << QStringLiteral("1/limits");
+}
+
+void KelmoLimitsTest::procFilesOnlyRegular()
+{
+    QFETCH(QString, fifo);
+    QTemporaryDir proc;
+    QVERIFY(proc.isValid());
+    QVERIFY(QDir(proc.path()).mkpath(QStringLiteral("sys/fs")) && QDir(proc.path()).mkpath(QStringLiteral("1")));
+    QVERIFY(QFile::copy(QStringLiteral(KELMO_PROC_FIXTURE "/1/limits"), proc.filePath(QStringLiteral("1/limits"))) || fifo == QLatin1String("1/limits"));
+    QFile::remove(proc.filePath(fifo));
+    QVERIFY(::mkfifo(QFile::encodeName(proc.filePath(fifo)).constData(), 0644) == 0);
+
+    const Run run = runTool({QStringLiteral("--json"), QStringLiteral("--rules"), QStringLiteral("debian12"), QStringLiteral("--proc"), proc.path(), QStringLiteral("alice")});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.contains(QFile::encodeName(proc.filePath(fifo))) && run.err.contains("not a regular file"), run.err.constData());
+}
+
+// hidepid= hides init from everyone but root: ENOENT for the caller, which
+// is no answer, while root reads init's limits.
+void KelmoLimitsTest::initHiddenByHidepid()
+{
+    QTemporaryDir proc;
+    QVERIFY(proc.isValid());
+    QVERIFY(QFile::setPermissions(proc.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    QVERIFY(QDir(proc.path()).mkpath(QStringLiteral("self")));
+    const QStringList arguments = {QStringLiteral("--json"), QStringLiteral("--rules"), QStringLiteral("debian12"), QStringLiteral("--proc"), proc.path(), QStringLiteral("alice")};
+    if (canRunUnprivileged()) {
+        const Run run = runTool(arguments, m_unprivileged.get());
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QByteArray(QFile::encodeName(proc.path()) + "/1/limits")), run.err.constData());
+    } else {
+        qInfo("no UID but root in this namespace: the unprivileged caller is not shown");
+    }
+    // Root, whom hidepid= does not hide init from, finds no file there: the
+    // module's defaults, as for the module.
+    const Run run = runTool(arguments);
+    const QJsonObject answer = parsedAnswer(run);
+    QVERIFY(!answer.isEmpty());
+    QCOMPARE(answer.value(QStringLiteral("limits")).toObject().value(QStringLiteral("cpu")).toObject().value(QStringLiteral("softFrom")).toString(),
+             QStringLiteral("default"));
+}
+
 void KelmoLimitsTest::oddAccountName()
 {
     // Every byte but ":" and the line break may be in a name of /etc/passwd.
@@ -887,9 +965,75 @@ void KelmoLimitsTest::fileNameThatIsNotUtf8()
     QVERIFY(!answer.isEmpty());
     const QJsonArray ignored = answer.value(QStringLiteral("ignored")).toArray();
     QCOMPARE(ignored.size(), 3);
-    const QString file = ignored.at(2).toObject().value(QStringLiteral("file")).toString();
-    QVERIFY2(file.startsWith(QLatin1String("/etc/security/limits.d/caf")) && file.endsWith(QLatin1String(".conf")), qPrintable(file));
+    // The name's own bytes, not a U+FFFD that no file is named with.
+    QCOMPARE(nameBytes(ignored.at(2).toObject().value(QStringLiteral("file"))), QByteArray("/etc/security/limits.d/caf\xe9.conf"));
+    const QByteArray spelled = "{\"bytes\": \"" + QByteArray("/etc/security/limits.d/caf\xe9.conf").toHex() + "\"}";
+    QVERIFY2(run.out.contains(spelled), run.out.constData());
     QCOMPARE(ignored.at(2).toObject().value(QStringLiteral("line")).toInt(), 1);
+    const QJsonArray files = answer.value(QStringLiteral("filesRead")).toArray();
+    QCOMPARE(nameBytes(files.last()), QByteArray("/etc/security/limits.d/caf\xe9.conf"));
+
+    // The table spells the byte out.
+    QStringList arguments = jsonArguments(QStringLiteral("alice"));
+    arguments.removeOne(QStringLiteral("--json"));
+    const Run table = runTool(arguments);
+    QVERIFY2(table.out.contains("/etc/security/limits.d/caf\\xe9.conf:1: "), table.out.constData());
+}
+
+// A name that getent finds, with a byte that is not UTF-8: passed on as
+// the bytes given, and written back as them.
+void KelmoLimitsTest::accountNameNotUtf8()
+{
+    QVERIFY(SystemFixture::writePasswd(testData(QStringLiteral("tools/passwd")) + "ren\xe9:x:1006:100::/home/r:/bin/sh\n"));
+    QVERIFY(SystemFixture::writeLimitsConf("ren\xe9 - nofile 66\n"));
+
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("exec \"$0\" --json --rules debian13 --proc \"$1\" \"$(printf 'ren\\351')\""),
+                   QStringLiteral(KELMO_LIMITS_TOOL),
+                   QStringLiteral(KELMO_PROC_FIXTURE)});
+    QVERIFY(process.waitForFinished(60000));
+    const QByteArray out = process.readAllStandardOutput();
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    QVERIFY2(out.contains("\"user\": {\"bytes\": \"72656ee9\"},"), out.constData());
+    QCOMPARE(itemText(out, QStringLiteral("nofile")), itemExpectation("66", "66", "\"/etc/security/limits.conf:1\"", "\"/etc/security/limits.conf:1\""));
+}
+
+// An answer that cannot be written is no answer.
+void KelmoLimitsTest::failedWriteIsAnError_data()
+{
+    QTest::addColumn<bool>("json");
+    QTest::newRow("json") << true;
+    QTest::newRow("table") << false;
+}
+
+void KelmoLimitsTest::failedWriteIsAnError()
+{
+    QFETCH(bool, json);
+    QStringList arguments = jsonArguments(QStringLiteral("alice"));
+    if (!json) {
+        arguments.removeOne(QStringLiteral("--json"));
+    }
+    QProcess process;
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(QStringLiteral(KELMO_LIMITS_TOOL), arguments);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(process.readAllStandardError().startsWith("kelmo-limits: the answer could not be written: "), "no message");
+}
+
+// Text of the files in the table and in messages: a control character
+// is shown, not sent to the terminal.
+void KelmoLimitsTest::controlCharactersAreSpelledOut()
+{
+    QVERIFY(SystemFixture::writeLimitsConf("alice - chroot /srv/j\x1b[2Jail\x07\n"));
+    QStringList arguments = jsonArguments(QStringLiteral("alice"));
+    arguments.removeOne(QStringLiteral("--json"));
+    const Run table = runTool(arguments);
+    QCOMPARE(table.exitCode, 0);
+    QVERIFY2(!table.out.contains('\x1b') && !table.out.contains('\x07'), table.out.constData());
+    QVERIFY2(table.out.contains("Session: refused: The chroot directory /srv/j\\x1b[2jail\\x07 does not exist."), table.out.constData());
 }
 
 QTEST_GUILESS_MAIN(KelmoLimitsTest)

@@ -116,7 +116,7 @@ public:
         };
         /// What set the value; the members below are for a Line.
         Kind kind = None;
-        /// The file of a Line source, as the module names it.
+        /// The file of a Line source, as the module names it (see localBytes()).
         QString file;
         /// The 1-based line number of a Line source.
         int line = 0;
@@ -133,8 +133,8 @@ public:
      * @snippet sessionlimits.cpp value
      *
      * A soft value above the hard one is lowered to it, as the module does
-     * before setrlimit(); it then names the hard value's source, or keeps its
-     * own where the hard value is inherited.
+     * before setrlimit(); it keeps naming the line that set it, and
+     * SessionLimits::isSoftLowered() tells that it was lowered.
      */
     struct Value {
         /// What the module does with the limit.
@@ -204,12 +204,19 @@ public:
      * groups are looked up as the module does, by the name of each "@group"
      * line. The number of sessions already open is not counted: a login limit
      * is reported, and refuses the session only where it refuses every login.
-     * Where the session is refused, the values are those the module had
-     * worked out when it refused.
+     * Where the session is refused, each value is as the module leaves it
+     * on that path (see refusalStage()).
      *
-     * @return the answer; it is not valid when @p user is null, or when a
+     * The files are read a line at a time, so that the memory taken is a
+     * small multiple of the longest line; a file larger than 1 GiB, a device
+     * that does not end within 1 MiB, or a read that fails half-way leaves
+     * the answer not valid, since the module would read what this could not.
+     *
+     * @return the answer; it is not valid when @p user is null, when a
      *         file that the module (running as root) could read cannot be
-     *         read by this process
+     *         read by this process (also init's limits or fs.nr_open, which
+     *         are read only where they are regular files), or when a file is
+     *         read only in part
      */
     static SessionLimits forUser(const UserInfo &user, const Options &options = Options());
 
@@ -276,14 +283,22 @@ public:
     /// @return the process priority (nice level) set with setpriority()
     Setting priority() const;
 
-    /// @return whether prctl(PR_SET_NO_NEW_PRIVS) is called (a bool)
+    /// @return whether prctl(PR_SET_NO_NEW_PRIVS) is called: the bool
+    ///         @c true where the last nonewprivs line for the account says 1;
+    ///         invalid (inherited) otherwise, since no other value clears
+    ///         the flag
     Setting noNewPrivs() const;
 
     /// @return the directory the session is shut in with chroot(), where the
-    ///         module has Debian's "chroot" item
+    ///         module has Debian's "chroot" item; invalid for a refused
+    ///         session, which the module never shuts in (refusalReason()
+    ///         names a directory that cannot be entered)
     Setting chroot() const;
 
-    /// @return the login limit (maxlogins or maxsyslogins; -1 for none)
+    /// @return the login limit that the module holds the session to
+    ///         (maxlogins or maxsyslogins; 0 refuses every session); invalid
+    ///         where it holds it to none: for UID 0, whose logins it never
+    ///         counts, and for "-1", "unlimited" or any negative value
     Setting loginLimit() const;
 
     /// @return @c true when the login limit counts the account's own
@@ -308,8 +323,57 @@ public:
     ///         directory named like a drop-in, which has no line to read)
     QStringList filesRead() const;
 
-    /// @return the lines passed over, in reading order
+    /// @return the lines passed over, in reading order: the first 1000
+    ///         of them (ignoredLineCount() counts them all)
     QList<IgnoredLine> ignoredLines() const;
+
+    /**
+     * How far the module gets with a session that it refuses.
+     */
+    enum RefusalStage {
+        NotRefused, ///< the session is allowed
+        /// refused before anything is set (a file that cannot be opened):
+        /// every value is Inherited and every setting invalid
+        RefusedBeforeSetting,
+        /// refused after the limits, the priority and nonewprivs are set
+        /// (a login limit of 0, a chroot directory that cannot be entered):
+        /// they are as soft(), hard(), priority() and noNewPrivs() say, but
+        /// the session is not shut in a chroot
+        RefusedAfterSetting,
+    };
+
+    /// @return how far the module gets before it refuses the session
+    RefusalStage refusalStage() const;
+
+    /**
+     * @return @c true where the module lowers the soft value of @p item to
+     *         the hard one before setrlimit(): a soft value above the hard
+     *         one (soft() then gives the hard number and still names the
+     *         line that set the soft one), or an inherited soft value where a
+     *         line sets the hard one (soft() is then Inherited: the session
+     *         gets the lower of its own soft value and the new hard one,
+     *         whatever the soft value of the calling process; where
+     *         Options::inheritedLimits gives the item, soft() is exact)
+     */
+    bool isSoftLowered(const QString &item) const;
+
+    /// @return how many lines are passed over, also those beyond the ones
+    ///         ignoredLines() lists
+    int ignoredLineCount() const;
+
+    /**
+     * @return the bytes of @p text, a file name, chroot directory or line
+     *         text of an answer. Such texts are the bytes read as UTF-8,
+     *         where each byte that is not part of a UTF-8 character stands as
+     *         U+DC80 plus its value (a lone surrogate, which no UTF-8 text
+     *         holds): different names stay different, and this gives their
+     *         bytes back, as the module opens and compares them.
+     */
+    static QByteArray localBytes(const QString &text);
+
+    /// @return @p bytes as text, as the answers spell a name (see
+    ///         localBytes(), which gives them back)
+    static QString fromLocalBytes(const QByteArray &bytes);
 
 private:
     QSharedDataPointer<SessionLimitsPrivate> d;

@@ -69,7 +69,9 @@ class UserSelectDialog;
  * should run nscd (or another caching name service). Right after nscd
  * starts, or after /etc/passwd changes, its cache is empty and the first
  * such steps cost nearly as much as without it. The dialog for no group
- * asks nothing.
+ * asks nothing. The view lays its rows out once per opening, whatever the
+ * tool sets before show() (setSingleSelectionMode(), a font, a style or
+ * style sheet), and selecting every row asks only the rows in sight.
  */
 class KELMOUSERSQT_EXPORT UserSelectDialog : public QDialog
 {

@@ -5,7 +5,11 @@
 
 #include "accountselection.h"
 
+#include "deferredlayout.h"
+
 #include <QComboBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QSortFilterProxyModel>
 #include <QTimer>
@@ -40,6 +44,13 @@ void connectForm(QDialog *dialog,
     proxy->setSourceModel(model);
     proxy->setFilterKeyColumn(0);
     form.treeView->setModel(proxy);
+    // The header paints each section as selected or not by whether its
+    // whole column is, which it works out from the flags of every selected
+    // row: with all rows selected, each repaint of the header would ask them
+    // all, three times. A selection of its own, which nothing selects, tells
+    // it at the first row; the rows show theirs themselves.
+    QHeaderView *header = form.treeView->header();
+    header->setSelectionModel(new QItemSelectionModel(proxy, header));
     // A sorting view starts with the header's default, descending order;
     // names read top to bottom, as the model has them, are what people scan.
     form.treeView->sortByColumn(0, Qt::AscendingOrder);
@@ -49,13 +60,17 @@ void connectForm(QDialog *dialog,
 
     QObject::connect(form.filterComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), dialog, [form, setFilter] {
         setFilter(currentFilterValue(form.filterComboBox));
-        form.treeView->resizeColumnToContents(0);
+        // A hidden view fits the column when it is shown.
+        if (form.treeView->isVisible()) {
+            form.treeView->resizeColumnToContents(0);
+        }
         // A search typed for one filter would hide rows of the next one.
         form.filterLineEdit->clear();
     });
     QObject::connect(form.filterLineEdit, &QLineEdit::textChanged, proxy, &QSortFilterProxyModel::setFilterFixedString);
 
-    form.treeView->resizeColumnToContents(0);
+    // The rows are laid out, and the name column fitted, when the view is shown.
+    new DeferredLayout(form.treeView);
 }
 
 void lookUpTypedNames(QDialog *dialog, QLineEdit *filterLineEdit, const std::function<void(const QString &)> &lookUp)

@@ -15,12 +15,14 @@ PamGroupMembership::PamGroupMembership(const QByteArray &userName, gid_t primary
 {
 }
 
-bool PamGroupMembership::isMemberOf(const QByteArray &groupName)
+bool PamGroupMembership::isMemberOf(const char *name, int size)
 {
-    const auto known = m_byName.constFind(groupName);
+    m_key.setRawData(name, uint(size));
+    const auto known = m_byName.constFind(m_key);
     if (known != m_byName.constEnd()) {
         return known.value();
     }
+    const QByteArray groupName(name, size);
     const bool member = isMember(AccountEntry<group>(groupName).get());
     m_byName.insert(groupName, member);
     return member;
@@ -55,24 +57,30 @@ bool PamGroupMembership::isMember(const group *entry)
 
 bool PamGroupMembership::isInGroupList(gid_t gid)
 {
-    // The module asks getgrouplist() last, which also finds the account in a
-    // second entry of the same GID, or through another NSS source.
+    // The module asks getgrouplist() last (pam_modutil_user_in_group_*),
+    // which also finds the account in a second entry of the same GID, or
+    // through another NSS source. Its answer does not depend on the group
+    // asked about, so it is asked once.
+    if (!m_groupListRead) {
+        m_groupListRead = true;
+        m_groupList = groupList();
+    }
+    return m_groupList.contains(gid);
+}
+
+QList<gid_t> PamGroupMembership::groupList() const
+{
     int count = 100;
     for (int attempt = 0; attempt < 8; ++attempt) {
         QVarLengthArray<gid_t, 100> groups(count);
         int found = count;
         if (getgrouplist(m_userName.constData(), m_primaryGid, groups.data(), &found) >= 0) {
-            for (int i = 0; i < found; ++i) {
-                if (groups[i] == gid) {
-                    return true;
-                }
-            }
-            return false;
+            return QList<gid_t>(groups.cbegin(), groups.cbegin() + found);
         }
         if (found <= count || found > 65536) {
-            return false;
+            return QList<gid_t>();
         }
         count = found;
     }
-    return false;
+    return QList<gid_t>();
 }

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 
 #include <grp.h>
 #include <sys/types.h>
@@ -25,17 +26,24 @@ class PamGroupMembership
 public:
     PamGroupMembership(const QByteArray &userName, gid_t primaryGid);
 
-    bool isMemberOf(const QByteArray &groupName);
+    /// By name: the @p size bytes at @p name.
+    bool isMemberOf(const char *name, int size);
     bool isMemberOf(gid_t gid);
 
 private:
     // Of the group @p entry, which is null for a group that does not exist.
     bool isMember(const group *entry);
     bool isInGroupList(gid_t gid);
+    QList<gid_t> groupList() const;
 
     QByteArray m_userName;
     gid_t m_primaryGid;
+    // getgrouplist()'s answer, asked once: it is the same for every group.
+    bool m_groupListRead = false;
+    QList<gid_t> m_groupList;
     QHash<QByteArray, bool> m_byName;
+    // The key of a look-up, over the bytes of the line: no copy per line.
+    QByteArray m_key = QByteArray::fromRawData("", 0);
     QHash<gid_t, bool> m_byGid;
 };
 

@@ -11,10 +11,13 @@
 #include <KLocalizedString>
 
 #include <QFile>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <sys/resource.h>
 
@@ -42,10 +45,18 @@ enum RangeKind {
 };
 
 // process_limit()'s names: those of the rlimits, then the others.
-int itemCode(const QByteArray &item)
+int itemCode(const PamBytes &item)
 {
+    // Compared by length first: this runs for every line.
+    static const auto lengths = [] {
+        std::array<int, pamConfigurableRlimitCount> lengths{};
+        for (int code = 0; code < pamConfigurableRlimitCount; ++code) {
+            lengths[code] = int(std::strlen(pamRlimitNames[code]));
+        }
+        return lengths;
+    }();
     for (int code = 0; code < pamConfigurableRlimitCount; ++code) {
-        if (item == pamRlimitNames[code]) {
+        if (item.size() == lengths[code] && std::memcmp(item.constData(), pamRlimitNames[code], size_t(lengths[code])) == 0) {
             return code;
         }
     }
@@ -72,7 +83,7 @@ bool isLoginItem(int code)
     return code == ItemLogins || code == ItemSystemLogins;
 }
 
-bool isUnlimitedWord(const QByteArray &value)
+bool isUnlimitedWord(const PamBytes &value)
 {
     return value == "-1" || value == "-" || value == "unlimited" || value == "infinity";
 }
@@ -84,8 +95,9 @@ bool isBlank(char c)
 
 // A column as the reader of a message sees it: control characters spelled
 // out, so that a stray "\r" shows.
-QString displayed(const QByteArray &column)
+QString displayed(const PamBytes &bytes)
 {
+    const QByteArray column = bytes.toByteArray();
     QByteArray text;
     for (const char c : column) {
         const auto byte = static_cast<unsigned char>(c);
@@ -99,12 +111,12 @@ QString displayed(const QByteArray &column)
             text += c;
         }
     }
-    return QString::fromUtf8(text);
+    return pamDecodedName(text);
 }
 
 // The kind of domain a line names, for the checks that depend on it where the
 // line is not for this account.
-int classOfForm(const QByteArray &domain)
+int classOfForm(const PamBytes &domain)
 {
     if (domain.startsWith('@')) {
         return PamClassGroup;
@@ -128,23 +140,44 @@ quint64 scaled(quint64 value, quint64 factor)
     }
     return value >= RLIM_INFINITY / factor ? quint64(RLIM_INFINITY) : value * factor;
 }
-
-QByteArray readNumberFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return QByteArray();
-    }
-    return file.read(4096);
 }
+
+PamSource PamSource::stored() const
+{
+    PamSource copy = *this;
+    if (copy.bytes.isNull()) {
+        copy.bytes = view.toByteArray();
+    }
+    if (fileName) {
+        copy.file = *fileName;
+    }
+    copy.view = PamBytes();
+    copy.fileName = nullptr;
+    return copy;
+}
+
+SessionLimits::Source PamSource::toSource() const
+{
+    SessionLimits::Source source;
+    source.kind = kind;
+    if (kind == SessionLimits::Source::Line) {
+        source.file = file;
+        source.line = line;
+        source.text = pamLineText(bytes);
+    }
+    return source;
 }
 
 struct PamLimitsRules::Columns {
-    QByteArray domain;
-    QByteArray type;
-    QByteArray item;
-    QByteArray value;
+    PamBytes domain;
+    PamBytes type;
+    PamBytes item;
+    PamBytes value;
     int count = 0;
+    // The lower-case columns, where a capital letter needs them.
+    QByteArray typeStorage;
+    QByteArray itemStorage;
+    QByteArray valueStorage;
 };
 
 struct PamLimitsRules::Range {
@@ -159,7 +192,7 @@ struct PamLimitsRules::Effect {
     bool hard = false;
     int number = 0;
     quint64 rlimit = 0;
-    QByteArray chrootDir;
+    PamBytes chrootDir;
     // false where process_limit() returns before it sets anything
     bool applies = false;
     bool reported = false;
@@ -176,25 +209,40 @@ QString pamLineText(const QByteArray &bytes)
     if (text.endsWith('\r')) {
         text.chop(1);
     }
-    return QString::fromUtf8(text);
+    return pamDecodedName(text);
 }
 
-PamLimitsRules::PamLimitsRules(SessionLimits::RuleSet ruleSet, const PamAccount &account, const QString &nrOpenPath)
+PamLimitsRules::PamLimitsRules(SessionLimits::RuleSet ruleSet, const PamAccount &account, bool hasNrOpen, quint64 nrOpen)
     : m_ruleSet(ruleSet)
     , m_account(account)
     , m_root(account.uid == 0)
-    , m_nrOpenPath(nrOpenPath)
+    , m_hasNrOpen(hasNrOpen)
+    , m_nrOpen(nrOpen)
     , m_membership(account.name, account.gid)
 {
 }
 
-PamLimitsRules::Range PamLimitsRules::parseRange(const QByteArray &domain)
+int PamLimitsRules::lineBufferSize() const
+{
+    return m_ruleSet == SessionLimits::Debian12 ? configLineBuffer : 0;
+}
+
+bool PamLimitsRules::listsIgnored() const
+{
+    return m_ignored && m_ignored->size() < listedIgnoredLines;
+}
+
+PamLimitsRules::Range PamLimitsRules::parseRange(const PamBytes &column)
 {
     Range range;
-    const int colon = domain.indexOf(':');
+    const int colon = column.indexOf(':');
     if (colon < 0) {
         return range;
     }
+    // The column may share the line's buffer: strtoul() needs its end.
+    QVarLengthArray<char, 64> domain(column.size() + 1);
+    std::memcpy(domain.data(), column.constData(), size_t(column.size()));
+    domain[column.size()] = '\0';
     const char *text = domain.constData();
     if (text[0] == '@' || text[0] == '%') {
         ++text;
@@ -229,10 +277,10 @@ PamLimitsRules::Range PamLimitsRules::parseRange(const QByteArray &domain)
     return range;
 }
 
-PamLimitsRules::Columns PamLimitsRules::splitColumns(const QByteArray &line) const
+PamLimitsRules::Columns PamLimitsRules::splitColumns(const PamBytes &line) const
 {
     Columns columns;
-    QByteArray *fields[] = {&columns.domain, &columns.type, &columns.item, &columns.value};
+    PamBytes *fields[] = {&columns.domain, &columns.type, &columns.item, &columns.value};
     const int size = line.size();
     int pos = 0;
     if (m_ruleSet == SessionLimits::Debian12) {
@@ -248,7 +296,7 @@ PamLimitsRules::Columns PamLimitsRules::splitColumns(const QByteArray &line) con
             while (pos < size && !pamIsSpace(line[pos])) {
                 ++pos;
             }
-            *fields[columns.count++] = line.mid(start, pos - start);
+            *fields[columns.count++] = PamBytes(line.constData() + start, pos - start);
         }
         return columns;
     }
@@ -266,7 +314,7 @@ PamLimitsRules::Columns PamLimitsRules::splitColumns(const QByteArray &line) con
         while (pos < size && !isBlank(line[pos])) {
             ++pos;
         }
-        *fields[field] = line.mid(start, pos - start);
+        *fields[field] = PamBytes(line.constData() + start, pos - start);
         ++columns.count;
         if (pos < size) {
             ++pos;
@@ -281,13 +329,13 @@ PamLimitsRules::Columns PamLimitsRules::splitColumns(const QByteArray &line) con
         --end;
     }
     if (start < end) {
-        columns.value = line.mid(start, end - start);
+        columns.value = PamBytes(line.constData() + start, end - start);
         ++columns.count;
     }
     return columns;
 }
 
-int PamLimitsRules::matchingClass(const QByteArray &domain, const Range &range)
+int PamLimitsRules::matchingClass(const PamBytes &domain, const Range &range)
 {
     if (domain == m_account.name) {
         return PamClassUser;
@@ -295,7 +343,7 @@ int PamLimitsRules::matchingClass(const QByteArray &domain, const Range &range)
     if (domain.startsWith('@') && !m_root) {
         switch (range.kind) {
         case RangeNone:
-            return m_membership.isMemberOf(domain.mid(1)) ? PamClassGroup : -1;
+            return m_membership.isMemberOf(domain.constData() + 1, domain.size() - 1) ? PamClassGroup : -1;
         case RangeOne:
             return m_membership.isMemberOf(gid_t(range.max)) ? PamClassGroup : -1;
         case RangeBetween:
@@ -311,7 +359,7 @@ int PamLimitsRules::matchingClass(const QByteArray &domain, const Range &range)
             if (domain == "%") {
                 return PamClassAll;
             }
-            return m_membership.isMemberOf(domain.mid(1)) ? PamClassAllGroup : -1;
+            return m_membership.isMemberOf(domain.constData() + 1, domain.size() - 1) ? PamClassAllGroup : -1;
         }
         if (range.kind == RangeOne) {
             return m_membership.isMemberOf(gid_t(range.max)) ? PamClassAllGroup : -1;
@@ -332,7 +380,7 @@ int PamLimitsRules::matchingClass(const QByteArray &domain, const Range &range)
     return -1;
 }
 
-bool PamLimitsRules::stopsReading(const QByteArray &domain, const Range &range)
+bool PamLimitsRules::stopsReading(const PamBytes &domain, const Range &range)
 {
     if (domain == m_account.name) {
         return true;
@@ -341,7 +389,7 @@ bool PamLimitsRules::stopsReading(const QByteArray &domain, const Range &range)
     if (domain.startsWith('@')) {
         switch (range.kind) {
         case RangeNone:
-            return m_membership.isMemberOf(domain.mid(1));
+            return m_membership.isMemberOf(domain.constData() + 1, domain.size() - 1);
         case RangeOne:
             return m_membership.isMemberOf(gid_t(range.max));
         case RangeBetween:
@@ -371,7 +419,7 @@ PamLimitsRules::Effect PamLimitsRules::interpret(const Columns &columns, int sou
     if (effect.item < 0) {
         effect.reported = true;
         effect.reason = SessionLimits::UnknownItem;
-        effect.reasonText = i18nc("@info why pam_limits passes over a line", "The item “%1” is not known.", displayed(columns.item));
+        effect.reasonText = !listsIgnored() ? QString() : i18nc("@info why pam_limits passes over a line", "The item “%1” is not known.", displayed(columns.item));
         return effect;
     }
 
@@ -384,11 +432,11 @@ PamLimitsRules::Effect PamLimitsRules::interpret(const Columns &columns, int sou
     } else if (!isLoginItem(effect.item) && effect.item != ItemNoNewPrivs) {
         effect.reported = true;
         effect.reason = SessionLimits::UnknownType;
-        effect.reasonText = i18nc("@info why pam_limits passes over a line", "The type “%1” is none of “soft”, “hard” and “-”.", displayed(columns.type));
+        effect.reasonText = !listsIgnored() ? QString() : i18nc("@info why pam_limits passes over a line", "The type “%1” is none of “soft”, “hard” and “-”.", displayed(columns.type));
         return effect;
     }
 
-    const QByteArray &value = columns.value;
+    const PamBytes &value = columns.value;
     const char *text = value.constData();
     char *end = nullptr;
     if (effect.item == ItemNoNewPrivs) {
@@ -398,7 +446,9 @@ PamLimitsRules::Effect PamLimitsRules::interpret(const Columns &columns, int sou
             // Only logged: the line still sets the flag, to 0.
             effect.reported = true;
             effect.reason = SessionLimits::BadValue;
-            effect.reasonText = i18nc("@info why pam_limits passes over a line", "The value “%1” is neither 0 nor 1; it is taken as 0.", displayed(value));
+            effect.reasonText = !listsIgnored()
+                ? QString()
+                : i18nc("@info why pam_limits passes over a line", "The value “%1” is neither 0 nor 1; it is taken as 0.", displayed(value));
         }
     } else if (effect.item != ItemPriority && effect.item != RLIMIT_NICE && isUnlimitedWord(value)) {
         effect.number = -1;
@@ -417,14 +467,14 @@ PamLimitsRules::Effect PamLimitsRules::interpret(const Columns &columns, int sou
     }
     if (effect.reported && effect.item != ItemNoNewPrivs) {
         effect.reason = SessionLimits::BadValue;
-        effect.reasonText = i18nc("@info why pam_limits passes over a line", "The value “%1” is not a number.", displayed(value));
+        effect.reasonText = !listsIgnored() ? QString() : i18nc("@info why pam_limits passes over a line", "The value “%1” is not a number.", displayed(value));
         return effect;
     }
 
     if ((sourceClass == PamClassAll || sourceClass == PamClassAllGroup) && effect.item != ItemLogins) {
         effect.reported = true;
         effect.reason = SessionLimits::LoginsOnlyDomain;
-        effect.reasonText = i18nc("@info why pam_limits passes over a line; %1 is a domain such as %users",
+        effect.reasonText = !listsIgnored() ? QString() : i18nc("@info why pam_limits passes over a line; %1 is a domain such as %users",
                                   "The domain “%1” is for maxlogins only, not for “%2”.",
                                   displayed(columns.domain),
                                   displayed(columns.item));
@@ -452,9 +502,8 @@ quint64 PamLimitsRules::toSetrlimitUnits(int item, quint64 value, int number) co
     case RLIMIT_NOFILE: {
         // The kernel takes no more than fs.nr_open; if that cannot be read,
         // the module keeps RLIM_INFINITY and setrlimit() fails, unnoticed.
-        quint64 nrOpen = 0;
-        if (value == RLIM_INFINITY && PamKernelLimits::numberFromFile(readNumberFile(m_nrOpenPath), m_ruleSet, nrOpen)) {
-            return nrOpen;
+        if (value == RLIM_INFINITY && m_hasNrOpen) {
+            return m_nrOpen;
         }
         return value;
     }
@@ -463,23 +512,23 @@ quint64 PamLimitsRules::toSetrlimitUnits(int item, quint64 value, int number) co
     }
 }
 
-void PamLimitsRules::apply(const Effect &effect, int sourceClass, const SessionLimits::Source &source, PamLimitsState &state) const
+void PamLimitsRules::apply(const Effect &effect, int sourceClass, const PamSource &source, PamLimitsState &state) const
 {
     switch (effect.item) {
     case ItemChroot:
         // Whatever the type and the class: the last line wins.
-        state.chrootDir = effect.chrootDir.left(chrootDirSize - 1);
-        state.chrootSource = source;
+        state.chrootDir = QByteArray(effect.chrootDir.constData(), qMin(effect.chrootDir.size(), chrootDirSize - 1));
+        state.chrootSource = source.stored();
         return;
     case ItemPriority:
         state.prioritySet = true;
         state.priority = effect.number;
-        state.prioritySource = source;
+        state.prioritySource = source.stored();
         return;
     case ItemNoNewPrivs:
         state.noNewPrivsSet = true;
         state.noNewPrivs = effect.number != 0;
-        state.noNewPrivsSource = source;
+        state.noNewPrivsSource = source.stored();
         return;
     case ItemLogins:
     case ItemSystemLogins:
@@ -488,7 +537,7 @@ void PamLimitsRules::apply(const Effect &effect, int sourceClass, const SessionL
         }
         state.loginLimit = effect.number;
         state.loginClass = sourceClass;
-        state.loginSource = source;
+        state.loginSource = source.stored();
         return;
     default:
         break;
@@ -503,44 +552,42 @@ void PamLimitsRules::apply(const Effect &effect, int sourceClass, const SessionL
         if (soft.sourceClass < sourceClass) {
             return;
         }
-        soft = PamLimitPart{value, sourceClass, source};
+        soft = PamLimitPart{value, sourceClass, source.stored()};
     }
     if (effect.hard && hard.sourceClass >= sourceClass) {
-        hard = PamLimitPart{value, sourceClass, source};
+        // The soft part's copy, where it took one: the same line.
+        hard = PamLimitPart{value, sourceClass, effect.soft ? soft.source : source.stored()};
     }
 }
 
-void PamLimitsRules::report(const SessionLimits::Source &source,
-                            SessionLimits::IgnoreReason reason,
-                            const QString &text,
-                            QList<SessionLimits::IgnoredLine> &ignored)
+void PamLimitsRules::report(const PamSource &source, SessionLimits::IgnoreReason reason, const QString &text)
 {
+    ++*m_ignoredCount;
+    if (!listsIgnored()) {
+        return;
+    }
     SessionLimits::IgnoredLine line;
-    line.file = source.file;
+    line.file = source.fileName ? *source.fileName : source.file;
     line.line = source.line;
-    line.text = source.text;
+    line.text = pamLineText(source.bytes.isNull() ? source.view.toByteArray() : source.bytes);
     line.reason = reason;
     line.reasonText = text;
-    ignored.append(line);
+    m_ignored->append(line);
 }
 
-void PamLimitsRules::applyLine(const Columns &columns,
-                               const Range &range,
-                               const SessionLimits::Source &source,
-                               PamLimitsState &state,
-                               QList<SessionLimits::IgnoredLine> &ignored)
+void PamLimitsRules::applyLine(const Columns &columns, const Range &range, const PamSource &source, PamLimitsState &state)
 {
     const int sourceClass = matchingClass(columns.domain, range);
     if (sourceClass < 0 && columns.domain.startsWith('%') && (range.kind == RangeFrom || range.kind == RangeBetween)) {
         report(source,
                SessionLimits::UnsupportedRange,
-               i18nc("@info why pam_limits passes over a line", "A “%” domain cannot give a GID range, as “%1” does.", displayed(columns.domain)),
-               ignored);
+               !listsIgnored() ? QString()
+                               : i18nc("@info why pam_limits passes over a line", "A “%” domain cannot give a GID range, as “%1” does.", displayed(columns.domain)));
         return;
     }
     Effect effect = interpret(columns, sourceClass >= 0 ? sourceClass : classOfForm(columns.domain));
     if (effect.reported) {
-        report(source, effect.reason, effect.reasonText, ignored);
+        report(source, effect.reason, effect.reasonText);
     }
     if (sourceClass < 0) {
         return;
@@ -558,61 +605,64 @@ void PamLimitsRules::applyLine(const Columns &columns,
 }
 
 bool PamLimitsRules::applyFile(const QString &fileName,
-                               const QByteArray &content,
+                               PamLineReader &reader,
                                PamLimitsState &state,
                                QList<SessionLimits::IgnoredLine> &ignored,
-                               SessionLimits::Source &stopLine)
+                               int &ignoredCount,
+                               PamSource &stopLine)
 {
-    const int bufferSize = m_ruleSet == SessionLimits::Debian12 ? configLineBuffer : 0;
-    for (const PamLine &read : pamLines(content, bufferSize)) {
-        QByteArray line = pamCString(read.bytes);
+    m_ignored = &ignored;
+    m_ignoredCount = &ignoredCount;
+    PamBytes read;
+    int number = 0;
+    while (reader.next(read, number)) {
+        // The module's string functions end the line at a NUL.
+        const int size = read.size();
+        const char *bytes = read.constData();
         int start = 0;
-        while (start < line.size() && pamIsSpace(line[start])) {
+        while (start < size && pamIsSpace(bytes[start])) {
             ++start;
         }
-        line = line.mid(start);
-        const int comment = line.indexOf('#');
-        if (comment >= 0) {
-            line.truncate(comment);
-        }
-        const int newline = line.indexOf('\n');
-        if (newline >= 0) {
-            line.truncate(newline);
-        }
-        if (line.isEmpty()) {
+        // Every line the reader hands over ends with its '\n' or a NUL.
+        const int end = start + int(std::strcspn(bytes + start, "#\n"));
+        if (end == start) {
             continue;
         }
+        // In the reader's buffer still: what follows the line there is the
+        // '#', '\n' or NUL that ends it, where the number columns end too.
+        const PamBytes line(bytes + start, end - start);
 
-        SessionLimits::Source source;
+        // The file's name is taken only where the line is kept.
+        PamSource source;
         source.kind = SessionLimits::Source::Line;
-        source.file = fileName;
-        source.line = read.number;
-        source.text = pamLineText(read.bytes);
+        source.fileName = &fileName;
+        source.line = number;
+        const void *nul = std::memchr(bytes + end, '\0', size_t(size - end));
+        source.view = PamBytes(bytes, nul ? int(static_cast<const char *>(nul) - bytes) : size);
 
         Columns columns = splitColumns(line);
-        columns.type = pamToLower(columns.type);
+        columns.type = pamToLower(columns.type, columns.typeStorage);
         const Range range = parseRange(columns.domain);
         if (range.kind == RangeError) {
             report(source,
                    SessionLimits::BadRange,
-                   i18nc("@info why pam_limits passes over a line", "The range “%1” is no valid UID or GID range.", displayed(columns.domain)),
-                   ignored);
+                   !listsIgnored() ? QString()
+                                   : i18nc("@info why pam_limits passes over a line", "The range “%1” is no valid UID or GID range.", displayed(columns.domain)));
             continue;
         }
         if (columns.count == 4) {
-            columns.item = pamToLower(columns.item);
-            columns.value = pamToLower(columns.value);
-            applyLine(columns, range, source, state, ignored);
+            columns.item = pamToLower(columns.item, columns.itemStorage);
+            columns.value = pamToLower(columns.value, columns.valueStorage);
+            applyLine(columns, range, source, state);
         } else if (columns.count == 2 && columns.type.startsWith('-')) {
             if (stopsReading(columns.domain, range)) {
-                stopLine = source;
+                stopLine = source.stored();
                 return false;
             }
         } else {
             report(source,
                    SessionLimits::InvalidLine,
-                   i18nc("@info why pam_limits passes over a line", "The line has neither four columns nor the form “<domain> -”."),
-                   ignored);
+                   !listsIgnored() ? QString() : i18nc("@info why pam_limits passes over a line", "The line has neither four columns nor the form “<domain> -”."));
         }
     }
     return true;

@@ -8,6 +8,8 @@
 
 #include "pamgroupmembership.h"
 #include "pamkernellimits.h"
+#include "pamlinereader.h"
+#include "pamlines.h"
 #include "sessionlimits.h"
 
 #include <QByteArray>
@@ -27,11 +29,28 @@ enum PamSourceClass {
     PamClassNone = 6,
 };
 
+/// What set a value, kept as the bytes read until an answer needs its text.
+struct PamSource {
+    SessionLimits::Source::Kind kind = SessionLimits::Source::None;
+    QString file;
+    int line = 0;
+    QByteArray bytes;
+
+    SessionLimits::Source toSource() const;
+    /// The bytes of the line where they are still the reader's, and the
+    /// name of its file where file is not taken yet.
+    PamBytes view;
+    const QString *fileName = nullptr;
+
+    /// A copy that owns its bytes.
+    PamSource stored() const;
+};
+
 /// The soft or the hard part of one rlimit as the module holds it.
 struct PamLimitPart {
     quint64 value = 0;
     int sourceClass = PamClassNone;
-    SessionLimits::Source source;
+    PamSource source;
 };
 
 /// What the module has worked out so far (its struct pam_limit_s).
@@ -41,18 +60,18 @@ struct PamLimitsState {
 
     bool prioritySet = false;
     int priority = 0;
-    SessionLimits::Source prioritySource;
+    PamSource prioritySource;
 
     bool noNewPrivsSet = false;
     bool noNewPrivs = false;
-    SessionLimits::Source noNewPrivsSource;
+    PamSource noNewPrivsSource;
 
     QByteArray chrootDir;
-    SessionLimits::Source chrootSource;
+    PamSource chrootSource;
 
     int loginLimit = -2;
     int loginClass = PamClassNone;
-    SessionLimits::Source loginSource;
+    PamSource loginSource;
     bool countsSystemLogins = false;
 };
 
@@ -70,46 +89,57 @@ struct PamAccount {
 class PamLimitsRules
 {
 public:
-    /// @p nrOpenPath is the file whose number "unlimited" nofile becomes.
-    PamLimitsRules(SessionLimits::RuleSet ruleSet, const PamAccount &account, const QString &nrOpenPath);
+    /// The lines passed over that an answer lists; the rest are counted.
+    static constexpr int listedIgnoredLines = 1000;
+
+    /// @p nrOpen is the number "unlimited" nofile becomes; false where the
+    /// module has none (fs.nr_open could not be read).
+    PamLimitsRules(SessionLimits::RuleSet ruleSet, const PamAccount &account, bool hasNrOpen, quint64 nrOpen);
+
+    /// The size of the module's line buffer, 0 where it reads by getline().
+    int lineBufferSize() const;
 
     /**
-     * Applies @p content, the text of @p fileName, to @p state, and appends
-     * the lines the module passes over, for any account, to @p ignored.
+     * Applies the lines of @p reader, the file @p fileName, to @p state,
+     * and lists the lines the module passes over, for any account, in
+     * @p ignored (the first listedIgnoredLines of them; @p ignoredCount
+     * counts them all).
      * @return false when a "<domain> -" line for the account stopped the
      *         reading; @p stopLine then names it
      */
     bool applyFile(const QString &fileName,
-                   const QByteArray &content,
+                   PamLineReader &reader,
                    PamLimitsState &state,
                    QList<SessionLimits::IgnoredLine> &ignored,
-                   SessionLimits::Source &stopLine);
+                   int &ignoredCount,
+                   PamSource &stopLine);
 
 private:
     struct Columns;
     struct Range;
     struct Effect;
 
-    static Range parseRange(const QByteArray &domain);
-    Columns splitColumns(const QByteArray &line) const;
-    int matchingClass(const QByteArray &domain, const Range &range);
-    bool stopsReading(const QByteArray &domain, const Range &range);
+    static Range parseRange(const PamBytes &domain);
+    Columns splitColumns(const PamBytes &line) const;
+    int matchingClass(const PamBytes &domain, const Range &range);
+    bool stopsReading(const PamBytes &domain, const Range &range);
     Effect interpret(const Columns &columns, int sourceClass) const;
-    void applyLine(const Columns &columns,
-                   const Range &range,
-                   const SessionLimits::Source &source,
-                   PamLimitsState &state,
-                   QList<SessionLimits::IgnoredLine> &ignored);
-    void apply(const Effect &effect, int sourceClass, const SessionLimits::Source &source, PamLimitsState &state) const;
+    void applyLine(const Columns &columns, const Range &range, const PamSource &source, PamLimitsState &state);
+    void apply(const Effect &effect, int sourceClass, const PamSource &source, PamLimitsState &state) const;
     quint64 toSetrlimitUnits(int item, quint64 value, int number) const;
-    static void
-    report(const SessionLimits::Source &source, SessionLimits::IgnoreReason reason, const QString &text, QList<SessionLimits::IgnoredLine> &ignored);
+    // Whether a reason is worth working out: the list has room.
+    bool listsIgnored() const;
+    void report(const PamSource &source, SessionLimits::IgnoreReason reason, const QString &text);
 
     SessionLimits::RuleSet m_ruleSet;
     PamAccount m_account;
     bool m_root;
-    QString m_nrOpenPath;
+    bool m_hasNrOpen;
+    quint64 m_nrOpen;
     PamGroupMembership m_membership;
+    // Of the file being applied.
+    QList<SessionLimits::IgnoredLine> *m_ignored = nullptr;
+    int *m_ignoredCount = nullptr;
 };
 
 /// The text of a configuration file's line, for display.

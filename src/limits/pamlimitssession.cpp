@@ -6,6 +6,8 @@
 #include "pamlimitssession.h"
 
 #include "pamkernellimits.h"
+#include "pamlinereader.h"
+#include "pamlines.h"
 
 #include <KLocalizedString>
 
@@ -22,8 +24,14 @@
 
 namespace
 {
-// Far above any configuration; a file that never ends (a device) stops here.
-constexpr qint64 maximumFileSize = 64 << 20;
+// A configuration file is read to this size at most; the module reads on,
+// and an answer from the part read could be wrong. A file that is not a
+// regular one (a device, say) may never end: it gets a smaller bound, so
+// that the answer comes soon and without holding much of it.
+constexpr qint64 maximumFileSize = qint64(1) << 30;
+constexpr qint64 maximumDeviceSize = qint64(1) << 20;
+// "/proc/1/limits" and "sys/fs/nr_open" are a few hundred bytes.
+constexpr qint64 maximumProcFileSize = 64 * 1024;
 
 // strerror() may share its buffer between threads; Qt's own does not.
 QString systemError(int error)
@@ -31,20 +39,20 @@ QString systemError(int error)
     return qt_error_string(error);
 }
 
-SessionLimits::Value valueOf(quint64 number, const SessionLimits::Source &source)
+SessionLimits::Value valueOf(quint64 number, const PamSource &source)
 {
     SessionLimits::Value value;
     value.state = number == SessionLimits::Infinity ? SessionLimits::Value::Unlimited : SessionLimits::Value::Limited;
     value.number = value.state == SessionLimits::Value::Limited ? number : 0;
-    value.source = source;
+    value.source = source.toSource();
     return value;
 }
 
-SessionLimits::Setting settingOf(const QVariant &value, const SessionLimits::Source &source)
+SessionLimits::Setting settingOf(const QVariant &value, const PamSource &source)
 {
     SessionLimits::Setting setting;
     setting.value = value;
-    setting.source = source;
+    setting.source = source.toSource();
     return setting;
 }
 
@@ -53,13 +61,94 @@ bool isDropInName(const QByteArray &name)
 {
     return !name.startsWith('.') && name.endsWith(".conf");
 }
+
+// An open file, closed when it goes out of scope.
+class OpenFile
+{
+public:
+    // Not blocking, so that a FIFO does not hold the caller up.
+    explicit OpenFile(const QByteArray &path)
+        : m_fd(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
+        , m_error(m_fd < 0 ? errno : 0)
+    {
+        if (m_fd >= 0 && fstat(m_fd, &m_status) != 0) {
+            m_error = errno;
+        }
+    }
+    ~OpenFile()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    OpenFile(const OpenFile &) = delete;
+    OpenFile &operator=(const OpenFile &) = delete;
+
+    bool isOpen() const
+    {
+        return m_error == 0;
+    }
+    int error() const
+    {
+        return m_error;
+    }
+    int fd() const
+    {
+        return m_fd;
+    }
+    const struct stat &status() const
+    {
+        return m_status;
+    }
+
+private:
+    int m_fd;
+    int m_error;
+    struct stat m_status {
+    };
+};
+
+enum class SmallFile {
+    Read,
+    OpenFailed, // error tells why
+    NotRegular,
+    TooLarge,
+    ReadFailed, // error tells why
+};
+
+// A file of /proc, whole: only a regular one, which never blocks.
+SmallFile readSmallFile(const QString &path, QByteArray &content, int &error)
+{
+    content.clear();
+    const OpenFile file(QFile::encodeName(path));
+    if (!file.isOpen()) {
+        error = file.error();
+        return SmallFile::OpenFailed;
+    }
+    if (!S_ISREG(file.status().st_mode)) {
+        return SmallFile::NotRegular;
+    }
+    PamLineReader reader(file.fd(), 0, maximumProcFileSize);
+    PamBytes line;
+    int number = 0;
+    while (reader.next(line, number)) {
+        content.append(line.constData(), line.size());
+    }
+    if (reader.status() == PamLineReader::TooLarge) {
+        return SmallFile::TooLarge;
+    }
+    if (reader.status() == PamLineReader::Failed) {
+        error = reader.error();
+        return SmallFile::ReadFailed;
+    }
+    return SmallFile::Read;
+}
 }
 
 PamLimitsSession::PamLimitsSession(const SessionLimits::Options &options, const PamAccount &account, bool runningAsRoot)
     : m_options(options)
     , m_account(account)
     , m_runningAsRoot(runningAsRoot)
-    , m_rules(options.ruleSet, account, options.procDirectory + QStringLiteral("/sys/fs/nr_open"))
 {
 }
 
@@ -80,6 +169,13 @@ void PamLimitsSession::run(SessionLimitsPrivate &result)
     result.ruleSet = m_options.ruleSet;
     result.userName = QString::fromLatin1(m_account.name);
     result.uid = m_account.uid;
+
+    bool hasNrOpen = false;
+    quint64 nrOpen = 0;
+    if (!readNrOpen(hasNrOpen, nrOpen)) {
+        return;
+    }
+    m_rules.emplace(m_options.ruleSet, m_account, hasNrOpen, nrOpen);
 
     startFromInherited();
     // Debian 12's module resets every item to init's limits, whatever its
@@ -103,14 +199,15 @@ void PamLimitsSession::run(SessionLimitsPrivate &result)
             }
         }
     }
-    if (outcome == FileStopped || outcome == FileUnknown) {
+    // A file that cannot be opened makes pam_sm_open_session() return before
+    // setup_limits(): nothing at all is set, not even init's limits (the
+    // "goto out" and "out:" of pam_sm_open_session(), pam_limits.c lines
+    // 1126-1154 of upstream 1.5.2, 1384-1411 of 1.7.0).
+    if (outcome == FileStopped || outcome == FileUnknown || outcome == FileRefused) {
         return;
     }
-    // A refused session still shows what the module had worked out by then.
     setUp();
-    if (outcome != FileRefused) {
-        decideSession();
-    }
+    decideSession();
 }
 
 void PamLimitsSession::startFromInherited()
@@ -120,6 +217,7 @@ void PamLimitsSession::startFromInherited()
         if (given != m_options.inheritedLimits.constEnd()) {
             m_inheritedSoft[item] = given.value().first;
             m_inheritedHard[item] = given.value().second;
+            m_inheritedKnown[item] = true;
             continue;
         }
         rlimit own{};
@@ -130,19 +228,85 @@ void PamLimitsSession::startFromInherited()
     }
 }
 
+// Where this process gets ENOENT for a file of init that root would read: a
+// /proc mounted with hidepid= shows a process only its own, and this one's
+// but not init's.
+bool PamLimitsSession::isHiddenFromThisUser(const QString &procFile, int error) const
+{
+    if (m_runningAsRoot) {
+        return false;
+    }
+    if (error != ENOENT) {
+        return true;
+    }
+    struct stat status {
+    };
+    const QByteArray init = QFile::encodeName(m_options.procDirectory + QStringLiteral("/1"));
+    const QByteArray self = QFile::encodeName(m_options.procDirectory + QStringLiteral("/self"));
+    Q_UNUSED(procFile)
+    return ::stat(init.constData(), &status) != 0 && ::stat(self.constData(), &status) == 0;
+}
+
+bool PamLimitsSession::readNrOpen(bool &found, quint64 &nrOpen)
+{
+    const QString path = m_options.procDirectory + QStringLiteral("/sys/fs/nr_open");
+    QByteArray content;
+    int error = 0;
+    switch (readSmallFile(path, content, error)) {
+    case SmallFile::Read:
+        found = PamKernelLimits::numberFromFile(content, m_options.ruleSet, nrOpen);
+        return true;
+    case SmallFile::OpenFailed:
+        // fs.nr_open is for everyone to read: a failure here is the
+        // module's too, unless this process may not read what root may.
+        if (error != ENOENT && !m_runningAsRoot) {
+            leaveUnknown(path, systemError(error));
+            return false;
+        }
+        found = false;
+        return true;
+    case SmallFile::ReadFailed:
+        leaveUnknown(path, systemError(error));
+        return false;
+    case SmallFile::NotRegular:
+        leaveUnknown(path, i18nc("@info why a file is not read", "it is not a regular file"));
+        return false;
+    case SmallFile::TooLarge:
+        leaveUnknown(path, i18nc("@info why a file is not read", "it is larger than such a file can be"));
+        return false;
+    }
+    return false;
+}
+
 bool PamLimitsSession::startFromInitLimits()
 {
     const QString path = m_options.procDirectory + QStringLiteral("/1/limits");
     QByteArray content;
     int error = 0;
-    if (!readFile(QFile::encodeName(path), content, error) && error == EACCES && !m_runningAsRoot) {
-        leaveUnknown(path);
+    switch (readSmallFile(path, content, error)) {
+    case SmallFile::Read:
+        break;
+    case SmallFile::OpenFailed:
+        if (isHiddenFromThisUser(path, error)) {
+            leaveUnknown(path, systemError(error));
+            return false;
+        }
+        // A file that cannot be opened leaves every item to the defaults.
+        content.clear();
+        break;
+    case SmallFile::ReadFailed:
+        leaveUnknown(path, systemError(error));
+        return false;
+    case SmallFile::NotRegular:
+        leaveUnknown(path, i18nc("@info why a file is not read", "it is not a regular file"));
+        return false;
+    case SmallFile::TooLarge:
+        leaveUnknown(path, i18nc("@info why a file is not read", "it is larger than such a file can be"));
         return false;
     }
-    // A file that cannot be opened leaves every item to the defaults.
     const PamStartLimits start = PamKernelLimits::startLimits(content, m_options.ruleSet);
     for (int item = 0; item < pamRlimitCount; ++item) {
-        SessionLimits::Source source;
+        PamSource source;
         int sourceClass = PamClassNone;
         if (start[item].origin == PamStartLimit::Init) {
             source.kind = SessionLimits::Source::InitLimit;
@@ -159,56 +323,14 @@ bool PamLimitsSession::startFromInitLimits()
     return true;
 }
 
-bool PamLimitsSession::readFile(const QByteArray &localPath, QByteArray &content, int &error, bool *isDirectory) const
-{
-    content.clear();
-    // Not blocking, so that a FIFO does not hold the caller up.
-    const int fd = ::open(localPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return false;
-    }
-    struct stat status {
-    };
-    if (fstat(fd, &status) != 0) {
-        error = errno;
-        ::close(fd);
-        return false;
-    }
-    if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) {
-        // The module would wait on it until something writes to it.
-        error = ESPIPE;
-        ::close(fd);
-        return false;
-    }
-    // A directory opens, and its first read fails: no line at all.
-    if (isDirectory) {
-        *isDirectory = S_ISDIR(status.st_mode);
-    }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof(buffer));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0 || content.size() >= maximumFileSize) {
-            break;
-        }
-        content.append(buffer, int(got));
-    }
-    ::close(fd);
-    return true;
-}
-
 // By the path's bytes, as the module opens it: a name that is not valid in
 // the locale's encoding would not survive the way through a QString.
 PamLimitsSession::FileOutcome PamLimitsSession::readConfiguration(const QByteArray &localPath, bool mustExist)
 {
-    const QString path = QFile::decodeName(localPath);
-    QByteArray content;
-    int error = 0;
-    bool isDirectory = false;
-    if (!readFile(localPath, content, error, &isDirectory)) {
+    const QString path = pamDecodedName(localPath);
+    const OpenFile file(localPath);
+    if (!file.isOpen()) {
+        const int error = file.error();
         if (error == EACCES && !m_runningAsRoot) {
             leaveUnknown(path);
             return FileUnknown;
@@ -216,19 +338,42 @@ PamLimitsSession::FileOutcome PamLimitsSession::readConfiguration(const QByteArr
         if (error == ENOENT && !mustExist) {
             return FileMissing;
         }
-        if (error == ESPIPE) {
-            refuse(i18nc("@info why pam_limits refuses a session", "%1 is not a regular file: the module would wait on it.", path));
-        } else {
-            refuse(i18nc("@info why pam_limits refuses a session; %2 is a system error", "The module cannot open %1: %2.", path, systemError(error)));
-        }
+        refuse(i18nc("@info why pam_limits refuses a session; %2 is a system error", "The module cannot open %1: %2.", path, systemError(error)),
+               SessionLimits::RefusedBeforeSetting);
         return FileRefused;
     }
-    if (isDirectory) {
+    const mode_t mode = file.status().st_mode;
+    if (S_ISFIFO(mode) || S_ISSOCK(mode)) {
+        // The module would wait on it until something writes to it.
+        refuse(i18nc("@info why pam_limits refuses a session", "%1 is not a regular file: the module would wait on it.", path),
+               SessionLimits::RefusedBeforeSetting);
+        return FileRefused;
+    }
+    // A directory opens, and its first read fails: no line at all.
+    if (S_ISDIR(mode)) {
         return FileRead;
     }
+    if (S_ISREG(mode) && file.status().st_size > maximumFileSize) {
+        leaveUnknown(path, i18nc("@info why a file is not read; %1 is a size such as 1 GiB", "it is larger than %1", QStringLiteral("1 GiB")));
+        return FileUnknown;
+    }
     m_result->filesRead.append(path);
-    if (!m_rules.applyFile(path, content, m_state, m_result->ignoredLines, m_result->stopLine)) {
+    PamLineReader reader(file.fd(), m_rules->lineBufferSize(), S_ISREG(mode) ? maximumFileSize : maximumDeviceSize);
+    PamSource stopLine;
+    const bool goesOn = m_rules->applyFile(path, reader, m_state, m_result->ignoredLines, m_result->ignoredLineCount, stopLine);
+    if (reader.status() == PamLineReader::TooLarge) {
+        leaveUnknown(path,
+                     S_ISREG(mode) ? i18nc("@info why a file is not read; %1 is a size such as 1 GiB", "it is larger than %1", QStringLiteral("1 GiB"))
+                                   : i18nc("@info why a file is not read", "it does not end (it is no regular file)"));
+        return FileUnknown;
+    }
+    if (reader.status() == PamLineReader::Failed) {
+        leaveUnknown(path, systemError(reader.error()));
+        return FileUnknown;
+    }
+    if (!goesOn) {
         // Nothing at all is set, not even what earlier lines gave.
+        m_result->stopLine = stopLine.toSource();
         return FileStopped;
     }
     return FileRead;
@@ -267,35 +412,51 @@ void PamLimitsSession::setUp()
     for (int item = 0; item < pamRlimitCount; ++item) {
         const PamLimitPart &soft = m_state.soft[item];
         const PamLimitPart &hard = m_state.hard[item];
+        // setup_limits() skips an item that nothing set.
         if (soft.sourceClass == PamClassNone && hard.sourceClass == PamClassNone) {
             continue;
         }
         const QString name = QLatin1String(pamRlimitNames[item]);
         const bool softSet = soft.sourceClass != PamClassNone;
         const bool hardSet = hard.sourceClass != PamClassNone;
-        const quint64 softValue = softSet ? soft.value : m_inheritedSoft[item];
         const quint64 hardValue = hardSet ? hard.value : m_inheritedHard[item];
         if (hardSet) {
             result.hard.insert(name, valueOf(hardValue, hard.source));
         }
-        // setrlimit() would refuse a soft limit above the hard one: the
-        // module lowers it, and the number then is the hard value's.
-        if (softValue > hardValue) {
-            result.soft.insert(name, valueOf(hardValue, hardSet ? hard.source : soft.source));
+        // setup_limits() lowers rlim_cur to rlim_max before setrlimit(),
+        // which would refuse it (line 1031 of 1.5.2, 1183 of 1.7.0);
+        // src_soft keeps naming what set rlim_cur.
+        if (softSet && soft.value > hardValue) {
+            result.soft.insert(name, valueOf(hardValue, soft.source));
+            result.softLowered.insert(name);
         } else if (softSet) {
-            result.soft.insert(name, valueOf(softValue, soft.source));
+            result.soft.insert(name, valueOf(soft.value, soft.source));
+        } else if (m_inheritedKnown[item]) {
+            // The session's own soft value, which the tool gave.
+            if (m_inheritedSoft[item] > hardValue) {
+                result.soft.insert(name, valueOf(hardValue, hard.source));
+                result.softLowered.insert(name);
+            }
+        } else {
+            // The soft value of the process that opens the session, which
+            // this one's need not be, is lowered where above the new hard.
+            result.softLowered.insert(name);
         }
     }
     if (m_state.prioritySet) {
         result.priority = settingOf(m_state.priority, m_state.prioritySource);
     }
-    if (m_state.noNewPrivsSet) {
-        result.noNewPrivs = settingOf(m_state.noNewPrivs, m_state.noNewPrivsSource);
+    // setup_limits() calls prctl() only where the value is 1 ("if
+    // (pl->nonewprivs)", line 1067 of 1.5.2, 1219 of 1.7.0): 0, and any
+    // value that process_limit() takes as 0, leave the flag as inherited.
+    if (m_state.noNewPrivsSet && m_state.noNewPrivs) {
+        result.noNewPrivs = settingOf(true, m_state.noNewPrivsSource);
     }
-    if (!m_state.chrootDir.isEmpty()) {
-        result.chroot = settingOf(QString::fromUtf8(m_state.chrootDir), m_state.chrootSource);
-    }
-    if (m_state.loginClass != PamClassNone) {
+    // setup_limits() never counts the logins of UID 0 ("skip login limit
+    // check for uid=0", line 1051 of 1.5.2, 1203 of 1.7.0); below 0 ("-1",
+    // "unlimited", the -2 of init_limits()) it neither counts nor refuses:
+    // only "> 0" counts and "== 0" refuses (lines 1052-1063, 1204-1215).
+    if (m_state.loginClass != PamClassNone && m_account.uid != 0 && m_state.loginLimit >= 0) {
         result.loginLimit = settingOf(m_state.loginLimit, m_state.loginSource);
     }
     result.loginsCountedPerUser = !m_state.countsSystemLogins;
@@ -303,11 +464,11 @@ void PamLimitsSession::setUp()
 
 void PamLimitsSession::decideSession()
 {
-    // Root is never held to a login limit. Above 0 the module counts the
-    // sessions open (Debian 13's not at all for a limit of 1, which it only
-    // logs as too low for logind), which this answer does not.
-    if (m_account.uid != 0 && m_state.loginClass != PamClassNone && m_state.loginLimit == 0) {
-        refuse(i18nc("@info why pam_limits refuses a session", "The login limit is 0: no session is allowed."));
+    // Above 0 the module counts the sessions open (Debian 13's not at all
+    // for a limit of 1, which it only logs as too low for logind), which
+    // this answer does not.
+    if (m_result->loginLimit.value.isValid() && m_state.loginLimit == 0) {
+        refuse(i18nc("@info why pam_limits refuses a session", "The login limit is 0: no session is allowed."), SessionLimits::RefusedAfterSetting);
         return;
     }
     if (!m_state.chrootDir.isEmpty()) {
@@ -315,6 +476,8 @@ void PamLimitsSession::decideSession()
     }
 }
 
+// Debian's chroot item: tried last, only where setup_limits() refused
+// nothing; the session is shut in only where it succeeds.
 void PamLimitsSession::checkChroot()
 {
     QByteArray directory = m_state.chrootDir;
@@ -323,7 +486,7 @@ void PamLimitsSession::checkChroot()
     if (!directory.startsWith('/')) {
         directory.prepend('/');
     }
-    const QString path = QString::fromUtf8(m_state.chrootDir);
+    const QString path = pamDecodedName(m_state.chrootDir);
     struct stat status {
     };
     if (::stat(directory.constData(), &status) != 0) {
@@ -331,25 +494,35 @@ void PamLimitsSession::checkChroot()
         if (error == EACCES && !m_runningAsRoot) {
             leaveUnknown(path);
         } else if (error == ENOENT) {
-            refuse(i18nc("@info why pam_limits refuses a session", "The chroot directory %1 does not exist.", path));
+            refuse(i18nc("@info why pam_limits refuses a session", "The chroot directory %1 does not exist.", path), SessionLimits::RefusedAfterSetting);
         } else {
-            refuse(i18nc("@info why pam_limits refuses a session; %2 is a system error", "The session cannot be shut in %1: %2.", path, systemError(error)));
+            refuse(i18nc("@info why pam_limits refuses a session; %2 is a system error", "The session cannot be shut in %1: %2.", path, systemError(error)),
+                   SessionLimits::RefusedAfterSetting);
         }
         return;
     }
     if (!S_ISDIR(status.st_mode)) {
-        refuse(i18nc("@info why pam_limits refuses a session", "The chroot directory %1 is not a directory.", path));
+        refuse(i18nc("@info why pam_limits refuses a session", "The chroot directory %1 is not a directory.", path), SessionLimits::RefusedAfterSetting);
+        return;
     }
+    m_result->chroot = settingOf(path, m_state.chrootSource);
 }
 
-void PamLimitsSession::refuse(const QString &reason)
+void PamLimitsSession::refuse(const QString &reason, SessionLimits::RefusalStage stage)
 {
     m_result->sessionAllowed = false;
     m_result->refusalReason = reason;
+    m_result->refusalStage = stage;
 }
 
 void PamLimitsSession::leaveUnknown(const QString &path)
 {
     m_result->valid = false;
     m_result->errorString = i18nc("@info", "%1 cannot be read by this user, while the module, which runs as root, can read it: the answer is not known.", path);
+}
+
+void PamLimitsSession::leaveUnknown(const QString &path, const QString &why)
+{
+    m_result->valid = false;
+    m_result->errorString = i18nc("@info %2 says why, such as a system error", "%1 cannot be read as the module reads it (%2): the answer is not known.", path, why);
 }

@@ -10,6 +10,8 @@
 #include "sessionlimits.h"
 #include "sessionlimits_p.h"
 
+#include <optional>
+
 /**
  * The module's pam_sm_open_session() without its system calls: the starting
  * values, the files in the module's order, and what setup_limits() would set
@@ -41,22 +43,26 @@ private:
 
     void startFromInherited();
     bool startFromInitLimits();
+    bool readNrOpen(bool &found, quint64 &nrOpen);
+    bool isHiddenFromThisUser(const QString &procFile, int error) const;
     FileOutcome readConfiguration(const QByteArray &localPath, bool mustExist);
     bool listDropIns(QList<QByteArray> &paths);
     void setUp();
     void decideSession();
     void checkChroot();
-    bool readFile(const QByteArray &localPath, QByteArray &content, int &error, bool *isDirectory = nullptr) const;
-    void refuse(const QString &reason);
+    void refuse(const QString &reason, SessionLimits::RefusalStage stage);
     void leaveUnknown(const QString &path);
+    void leaveUnknown(const QString &path, const QString &why);
 
     SessionLimits::Options m_options;
     PamAccount m_account;
     bool m_runningAsRoot;
-    PamLimitsRules m_rules;
+    std::optional<PamLimitsRules> m_rules;
     PamLimitsState m_state;
     quint64 m_inheritedSoft[pamRlimitCount] = {};
     quint64 m_inheritedHard[pamRlimitCount] = {};
+    // Given by the tool, rather than this process's own.
+    bool m_inheritedKnown[pamRlimitCount] = {};
     SessionLimitsPrivate *m_result = nullptr;
 };
 

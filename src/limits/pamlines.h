@@ -8,6 +8,83 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
+
+#include <cstring>
+
+/**
+ * Bytes that another buffer holds (a line of the reader's, a column of a
+ * line), compared and searched without a copy; toByteArray() makes one.
+ */
+class PamBytes
+{
+public:
+    PamBytes() = default;
+    PamBytes(const char *data, int size)
+        : m_data(data)
+        , m_size(size)
+    {
+    }
+
+    const char *constData() const
+    {
+        return m_data;
+    }
+    int size() const
+    {
+        return m_size;
+    }
+    bool isEmpty() const
+    {
+        return m_size == 0;
+    }
+    char operator[](int i) const
+    {
+        return m_data[i];
+    }
+    bool startsWith(char c) const
+    {
+        return m_size > 0 && m_data[0] == c;
+    }
+    PamBytes mid(int pos) const
+    {
+        return PamBytes(m_data + pos, m_size - pos);
+    }
+    int indexOf(char c) const
+    {
+        const void *found = m_size > 0 ? std::memchr(m_data, c, size_t(m_size)) : nullptr;
+        return found ? int(static_cast<const char *>(found) - m_data) : -1;
+    }
+    bool operator==(const char *text) const
+    {
+        // Most comparisons fail at the first byte.
+        if (m_size == 0 || m_data[0] != text[0]) {
+            return m_size == 0 && text[0] == '\0';
+        }
+        const size_t length = std::strlen(text);
+        return size_t(m_size) == length && std::memcmp(m_data, text, length) == 0;
+    }
+    bool operator!=(const char *text) const
+    {
+        return !(*this == text);
+    }
+    bool operator==(const QByteArray &bytes) const
+    {
+        return m_size == bytes.size() && std::memcmp(m_data, bytes.constData(), size_t(m_size)) == 0;
+    }
+    QByteArray toByteArray() const
+    {
+        return QByteArray(m_data, m_size);
+    }
+
+private:
+    const char *m_data = "";
+    int m_size = 0;
+};
+
+/// @p bytes lower-cased as tolower() of the C locale does; where it has a
+/// capital letter, the lower-case bytes are kept in @p storage.
+PamBytes pamToLower(const PamBytes &bytes, QByteArray &storage);
 
 /**
  * One line as a C reading loop of the module gets it.
@@ -38,5 +115,16 @@ inline bool pamIsSpace(char c)
 
 /// @p bytes with tolower() of the C locale applied to each.
 QByteArray pamToLower(const QByteArray &bytes);
+
+/**
+ * @p bytes (a file name, a line) as text: UTF-8, where each byte that is
+ * not part of a UTF-8 character becomes U+DC80 plus its value (a lone
+ * surrogate, which no UTF-8 text holds), so that different bytes give
+ * different texts and pamEncodedName() gets them back.
+ */
+QString pamDecodedName(const QByteArray &bytes);
+
+/// The bytes of a text of pamDecodedName() again.
+QByteArray pamEncodedName(const QString &text);
 
 #endif

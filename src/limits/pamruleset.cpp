@@ -38,11 +38,10 @@ bool isInstalled(const Paragraph &paragraph)
 SessionLimits::RuleSet PamRuleSet::fromPackageVersion(const QByteArray &version)
 {
     QByteArray upstream = version.trimmed();
+    // "[epoch:]upstream[-revision]": an epoch only resets the ordering of
+    // a package's versions, it says nothing of the module's.
     const int epochEnd = upstream.indexOf(':');
     if (epochEnd >= 0) {
-        if (upstream.left(epochEnd).toInt() > 0) {
-            return SessionLimits::Debian13;
-        }
         upstream = upstream.mid(epochEnd + 1);
     }
     const QList<QByteArray> parts = upstream.split('.');

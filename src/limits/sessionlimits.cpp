@@ -8,6 +8,7 @@
 
 #include "pamkernellimits.h"
 #include "pamlimitssession.h"
+#include "pamlines.h"
 #include "pamruleset.h"
 #include "userinfo.h"
 
@@ -180,4 +181,29 @@ QStringList SessionLimits::filesRead() const
 QList<SessionLimits::IgnoredLine> SessionLimits::ignoredLines() const
 {
     return d->ignoredLines;
+}
+
+SessionLimits::RefusalStage SessionLimits::refusalStage() const
+{
+    return d->refusalStage;
+}
+
+bool SessionLimits::isSoftLowered(const QString &item) const
+{
+    return d->softLowered.contains(item);
+}
+
+int SessionLimits::ignoredLineCount() const
+{
+    return d->ignoredLineCount;
+}
+
+QByteArray SessionLimits::localBytes(const QString &text)
+{
+    return pamEncodedName(text);
+}
+
+QString SessionLimits::fromLocalBytes(const QByteArray &bytes)
+{
+    return pamDecodedName(bytes);
 }

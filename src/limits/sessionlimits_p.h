@@ -8,6 +8,7 @@
 
 #include "sessionlimits.h"
 
+#include <QSet>
 #include <QSharedData>
 
 class SessionLimitsPrivate : public QSharedData
@@ -22,6 +23,8 @@ public:
     // By item name; an item missing here is inherited.
     QHash<QString, SessionLimits::Value> soft;
     QHash<QString, SessionLimits::Value> hard;
+    // The items whose soft value the module lowers to the hard one.
+    QSet<QString> softLowered;
 
     SessionLimits::Setting priority;
     SessionLimits::Setting noNewPrivs;
@@ -31,9 +34,11 @@ public:
 
     bool sessionAllowed = true;
     QString refusalReason;
+    SessionLimits::RefusalStage refusalStage = SessionLimits::NotRefused;
     SessionLimits::Source stopLine;
     QStringList filesRead;
     QList<SessionLimits::IgnoredLine> ignoredLines;
+    int ignoredLineCount = 0;
 };
 
 #endif

@@ -11,12 +11,85 @@
 #include "localfiles.h"
 #include "lookupsnapshot.h"
 
+#include <QStringView>
+#include <QVarLengthArray>
 #include <QtGlobal>
+
+#include <algorithm>
 
 namespace
 {
 const char passwdPath[] = "/etc/passwd";
 const char groupPath[] = "/etc/group";
+
+// Lists up to this long are checked for a name given twice by sorting views
+// of their names on the stack; longer ones are left to
+// QStringList::removeDuplicates(), whose hashing pays for itself there.
+constexpr qsizetype shortList = 64;
+
+// Whether a name is in @p first and @p second together more than once; both
+// together hold at most shortList names.
+bool hasDuplicates(const QStringList &first, const QStringList &second = {})
+{
+    if (first.size() + second.size() < 2) {
+        return false;
+    }
+    QVarLengthArray<QStringView, shortList> names;
+    for (const QStringList *list : {&first, &second}) {
+        for (const QString &name : *list) {
+            names.append(name);
+        }
+    }
+    std::sort(names.begin(), names.end(), [](QStringView left, QStringView right) {
+        return left.compare(right) < 0;
+    });
+    return std::adjacent_find(names.cbegin(), names.cend()) != names.cend();
+}
+
+// Appends @p primaryMembers to @p members, then keeps each name at its first
+// position only. Most groups list a few names and add one primary member or
+// none, and name nobody twice: those are merged without a hash of their
+// names, and a list of primary members alone is shared, not copied.
+void addMembers(QStringList &members, const QStringList &primaryMembers)
+{
+    if (members.size() + primaryMembers.size() <= shortList && !hasDuplicates(members, primaryMembers)) {
+        if (members.isEmpty()) {
+            members = primaryMembers;
+        } else if (!primaryMembers.isEmpty()) {
+            members.reserve(members.size() + primaryMembers.size());
+            members += primaryMembers;
+        }
+        return;
+    }
+    members += primaryMembers;
+    members.removeDuplicates();
+}
+
+// The names of the null-terminated list @p members, in a list with room for
+// @p more names.
+QStringList memberNames(char **members, qsizetype more = 0)
+{
+    QStringList names;
+    if (!members || !*members) {
+        return names;
+    }
+    char **end = members;
+    while (*end) {
+        ++end;
+    }
+    names.reserve(int(end - members + more));
+    for (char **member = members; member != end; ++member) {
+        names.append(QString::fromLatin1(*member));
+    }
+    return names;
+}
+
+const QStringList &primaryMembersOf(unsigned int gid, const QHash<unsigned int, QStringList> &primaryGroups)
+{
+    static const QStringList none;
+    const auto found = primaryGroups.constFind(gid);
+    return found == primaryGroups.cend() ? none : *found;
+}
 
 void warnNoGroupNamed(const QString &name)
 {
@@ -105,18 +178,13 @@ GroupInfo GroupInfo::getGroup(group *entry)
     }
     record.m_name = QString::fromLatin1(entry->gr_name);
     record.m_gid = entry->gr_gid;
-    if (entry->gr_mem) {
-        for (char **member = entry->gr_mem; *member; ++member) {
-            record.m_users.append(QString::fromLatin1(*member));
-        }
-    }
+    record.m_users = memberNames(entry->gr_mem);
     return record;
 }
 
 void GroupInfo::addPrimaryMembers(const QHash<unsigned int, QStringList> &primaryGroups)
 {
-    m_users += primaryGroups.value(m_gid);
-    m_users.removeDuplicates();
+    addMembers(m_users, primaryMembersOf(m_gid, primaryGroups));
 }
 
 GroupInfo GroupInfo::getGroup(const QString &name)
@@ -171,7 +239,11 @@ QList<GroupInfo> GroupInfo::getGroups()
     }
     const QHash<unsigned int, QStringList> primaryGroups = getPrimaryGroups();
     while (group *entry = file.next()) {
-        GroupInfo record = getGroup(entry);
+        GroupInfo record;
+        record.m_name = QString::fromLatin1(entry->gr_name);
+        record.m_gid = entry->gr_gid;
+        // With room for the primary members, which most groups add to it.
+        record.m_users = memberNames(entry->gr_mem, primaryMembersOf(record.m_gid, primaryGroups).size());
         record.addPrimaryMembers(primaryGroups);
         groups.append(record);
     }

@@ -5,14 +5,28 @@
 
 #include "accountname.h"
 
+#include <KelmoUsersQt/sessionlimits.h>
+
 #include <QFile>
 
-QString AccountName::libraryName(const QString &argument)
+QByteArray AccountName::argumentBytes(int argc, char **argv, const QString &argument)
 {
-    return QString::fromLatin1(QFile::encodeName(argument));
+    // Qt decodes the arguments in the locale's encoding, which loses a byte
+    // that is not part of a character of it.
+    for (int i = argc - 1; i > 0; --i) {
+        if (QString::fromLocal8Bit(argv[i]) == argument) {
+            return QByteArray(argv[i]);
+        }
+    }
+    return QFile::encodeName(argument);
+}
+
+QString AccountName::libraryName(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes);
 }
 
 QString AccountName::displayName(const QString &name)
 {
-    return QString::fromUtf8(name.toLatin1());
+    return SessionLimits::fromLocalBytes(name.toLatin1());
 }

@@ -5,198 +5,127 @@
 
 #include "jsonwriter.h"
 
+#include <string>
+
 namespace
 {
 const int indentWidth = 2;
-const char32_t replacementCharacter = 0xFFFD;
 
-void appendUtf8(QByteArray &out, char32_t code)
+bool isContainer(const JsonWriter::Json &value)
 {
-    if (code < 0x80) {
-        out.append(char(code));
-    } else if (code < 0x800) {
-        out.append(char(0xC0 | (code >> 6)));
-        out.append(char(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.append(char(0xE0 | (code >> 12)));
-        out.append(char(0x80 | ((code >> 6) & 0x3F)));
-        out.append(char(0x80 | (code & 0x3F)));
-    } else {
-        out.append(char(0xF0 | (code >> 18)));
-        out.append(char(0x80 | ((code >> 12) & 0x3F)));
-        out.append(char(0x80 | ((code >> 6) & 0x3F)));
-        out.append(char(0x80 | (code & 0x3F)));
-    }
+    return value.is_object() || value.is_array();
 }
 
-void appendEscaped(QByteArray &out, char32_t code)
+bool holdsContainers(const JsonWriter::Json &value)
 {
-    switch (code) {
-    case '"':
-        out.append("\\\"");
-        return;
-    case '\\':
-        out.append("\\\\");
-        return;
-    case '\b':
-        out.append("\\b");
-        return;
-    case '\f':
-        out.append("\\f");
-        return;
-    case '\n':
-        out.append("\\n");
-        return;
-    case '\r':
-        out.append("\\r");
-        return;
-    case '\t':
-        out.append("\\t");
-        return;
-    }
-    // DEL and the C1 controls are valid in JSON as they are, but a
-    // terminal would act on them: they are escaped too.
-    if (code < 0x20 || (code >= 0x7F && code < 0xA0)) {
-        static const char hex[] = "0123456789abcdef";
-        out.append("\\u00");
-        out.append(hex[code >> 4]);
-        out.append(hex[code & 0xF]);
-        return;
-    }
-    appendUtf8(out, code);
-}
-}
-
-JsonWriter::JsonWriter() = default;
-
-void JsonWriter::beginObject(Layout layout)
-{
-    open('{', layout);
-}
-
-void JsonWriter::endObject()
-{
-    close('}');
-}
-
-void JsonWriter::beginArray(Layout layout)
-{
-    open('[', layout);
-}
-
-void JsonWriter::endArray()
-{
-    close(']');
-}
-
-void JsonWriter::key(const QString &name)
-{
-    beginValue();
-    m_document.append(quoted(name));
-    m_document.append(": ");
-    m_afterKey = true;
-}
-
-void JsonWriter::string(const QString &text)
-{
-    beginValue();
-    m_document.append(quoted(text));
-}
-
-void JsonWriter::number(quint64 value)
-{
-    beginValue();
-    m_document.append(QByteArray::number(value));
-}
-
-void JsonWriter::number(qint64 value)
-{
-    beginValue();
-    m_document.append(QByteArray::number(value));
-}
-
-void JsonWriter::boolean(bool value)
-{
-    beginValue();
-    m_document.append(value ? "true" : "false");
-}
-
-void JsonWriter::null()
-{
-    beginValue();
-    m_document.append("null");
-}
-
-QByteArray JsonWriter::document() const
-{
-    return m_levels.isEmpty() && !m_document.isEmpty() ? m_document + '\n' : m_document;
-}
-
-QByteArray JsonWriter::quoted(const QString &text)
-{
-    QByteArray out;
-    out.reserve(text.size() + 2);
-    out.append('"');
-    const int size = text.size();
-    for (int i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        char32_t code = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
-            code = QChar::surrogateToUcs4(c, text.at(i + 1));
-            ++i;
-        } else if (c.isSurrogate()) {
-            code = replacementCharacter;
+    for (const auto &element : value) {
+        if (isContainer(element)) {
+            return true;
         }
-        appendEscaped(out, code);
     }
-    out.append('"');
+    return false;
+}
+
+// A string or a number as nlohmann writes it. DEL and the C1 controls are
+// valid in JSON as they are, but a terminal would act on them: they are
+// escaped too (in UTF-8, U+0080 to U+009F are 0xC2 and one of 0x80-0x9F).
+QByteArray scalar(const JsonWriter::Json &value)
+{
+    const std::string dumped = value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    QByteArray out;
+    out.reserve(int(dumped.size()));
+    static const char hex[] = "0123456789abcdef";
+    for (size_t i = 0; i < dumped.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(dumped[i]);
+        if (byte == 0x7F) {
+            out += "\\u007f";
+        } else if (byte == 0xC2 && i + 1 < dumped.size() && static_cast<unsigned char>(dumped[i + 1]) >= 0x80
+                   && static_cast<unsigned char>(dumped[i + 1]) <= 0x9F) {
+            const auto code = static_cast<unsigned char>(dumped[++i]);
+            out += "\\u00";
+            out += hex[code >> 4];
+            out += hex[code & 0xF];
+        } else {
+            out += char(byte);
+        }
+    }
     return out;
 }
 
-// A value right after its key stays on the key's line; any other starts a
-// line of its own (or, on one line, follows a space), after a comma if the
-// object or array holds one already.
-void JsonWriter::beginValue()
+void layOut(QByteArray &out, const JsonWriter::Json &value, int depth)
 {
-    if (m_afterKey) {
-        m_afterKey = false;
+    if (!isContainer(value) || value.empty() || depth >= 2 || (depth == 1 && value.is_object() && !holdsContainers(value))) {
+        out += JsonWriter::oneLine(value);
         return;
     }
-    if (m_levels.isEmpty()) {
-        return;
+    const QByteArray indent((depth + 1) * indentWidth, ' ');
+    out += value.is_object() ? '{' : '[';
+    bool first = true;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        out += first ? "\n" : ",\n";
+        first = false;
+        out += indent;
+        if (value.is_object()) {
+            out += scalar(JsonWriter::Json(it.key())) + ": ";
+        }
+        layOut(out, it.value(), depth + 1);
     }
-    Level &level = m_levels.last();
-    if (level.filled) {
-        m_document.append(',');
-        if (level.oneLine) {
-            m_document.append(' ');
+    out += '\n' + QByteArray(depth * indentWidth, ' ') + (value.is_object() ? '}' : ']');
+}
+}
+
+QByteArray JsonWriter::document(const Json &root)
+{
+    QByteArray out;
+    layOut(out, root, 0);
+    return out + '\n';
+}
+
+QByteArray JsonWriter::oneLine(const Json &value)
+{
+    if (!isContainer(value)) {
+        return scalar(value);
+    }
+    if (value.empty()) {
+        return value.is_object() ? "{}" : "[]";
+    }
+    QByteArray out(1, value.is_object() ? '{' : '[');
+    bool first = true;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        if (!first) {
+            out += ", ";
+        }
+        first = false;
+        if (value.is_object()) {
+            out += scalar(Json(it.key())) + ": ";
+        }
+        out += oneLine(it.value());
+    }
+    return out + (value.is_object() ? '}' : ']');
+}
+
+JsonWriter::Json JsonWriter::name(const QByteArray &bytes)
+{
+    const std::string text(bytes.constData(), size_t(bytes.size()));
+    // nlohmann checks the UTF-8 as it writes; ask it, without writing.
+    const std::string checked = Json(text).dump(-1, ' ', false, Json::error_handler_t::ignore);
+    if (checked == Json(text).dump(-1, ' ', false, Json::error_handler_t::replace)) {
+        return Json(text);
+    }
+    return Json{{"bytes", bytes.toHex().toStdString()}};
+}
+
+JsonWriter::Json JsonWriter::text(const QString &message)
+{
+    QString spelled;
+    spelled.reserve(message.size());
+    for (const QChar c : message) {
+        const ushort code = c.unicode();
+        if (code >= 0xDC80 && code <= 0xDCFF) {
+            spelled += QStringLiteral("\\x%1").arg(code - 0xDC00, 2, 16, QLatin1Char('0'));
+        } else {
+            spelled += c;
         }
     }
-    level.filled = true;
-    if (!level.oneLine) {
-        newLine();
-    }
-}
-
-void JsonWriter::newLine()
-{
-    m_document.append('\n');
-    m_document.append(QByteArray(m_levels.size() * indentWidth, ' '));
-}
-
-void JsonWriter::open(char bracket, Layout layout)
-{
-    beginValue();
-    m_document.append(bracket);
-    const bool insideOneLine = !m_levels.isEmpty() && m_levels.last().oneLine;
-    m_levels.append({false, insideOneLine || layout == OneLine});
-}
-
-void JsonWriter::close(char bracket)
-{
-    const Level level = m_levels.takeLast();
-    if (level.filled && !level.oneLine) {
-        newLine();
-    }
-    m_document.append(bracket);
+    return Json(spelled.toUtf8().toStdString());
 }

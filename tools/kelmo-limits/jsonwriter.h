@@ -7,69 +7,43 @@
 #define KELMOLIMITS_JSONWRITER_H
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 
+#include <nlohmann/json.hpp>
+
 /**
- * Writes one JSON document, in UTF-8, by hand.
+ * The layout and the spelling of the command's JSON; the values themselves
+ * are nlohmann::ordered_json's, which holds every 64-bit integer exactly
+ * (Qt's JSON classes hold numbers as doubles, which cannot carry the limits
+ * near 2^64 that setrlimit() takes) and escapes strings as RFC 8259 asks.
  *
- * Qt's JSON classes hold every number as a double, which cannot carry the
- * limits near 2^64 that setrlimit() takes; here a number is written with
- * all its digits. Strings come out escaped as RFC 8259 asks (quotes,
- * backslashes and every control character), and a lone UTF-16 surrogate,
- * which no UTF-8 can carry, as U+FFFD.
- *
- * The writer puts the commas and the indentation, a member or element on
- * a line of its own, or the whole of a small object or array on one line;
- * the caller opens and closes objects and arrays in a sound order and gives
- * a key before each member of an object.
+ * The members of the outermost object and the elements of its arrays stand
+ * on lines of their own, as do the members of an object within it that
+ * holds objects; every other object or array is on one line.
  */
 class JsonWriter
 {
 public:
-    /// How an object or an array is laid out.
-    enum Layout {
-        Lines, ///< each member or element on a line of its own
-        OneLine, ///< all on one line, also whatever it holds
-    };
+    using Json = nlohmann::ordered_json;
 
-    JsonWriter();
+    JsonWriter() = delete;
 
-    void beginObject(Layout layout = Lines);
-    void endObject();
-    void beginArray(Layout layout = Lines);
-    void endArray();
+    /// @return @p root laid out, in UTF-8, ending in a line break
+    static QByteArray document(const Json &root);
 
-    /// The name of the next member of the object open.
-    void key(const QString &name);
+    /**
+     * @return the bytes of a name or file name: a string where they are
+     *         UTF-8, otherwise {"bytes": HEX}, their values in lowercase
+     *         hexadecimal, so that any name can be told and read back
+     */
+    static Json name(const QByteArray &bytes);
 
-    void string(const QString &text);
-    void number(quint64 value);
-    void number(qint64 value);
-    void boolean(bool value);
-    void null();
+    /// @return a message as a string: a byte of a name in it that is not
+    ///         UTF-8 (see SessionLimits::localBytes()) is spelled \\xHH
+    static Json text(const QString &message);
 
-    /// @return the document so far, ending in a line break once complete
-    QByteArray document() const;
-
-    /// @return @p text as a JSON string, quotes included
-    static QByteArray quoted(const QString &text);
-
-private:
-    struct Level {
-        bool filled = false;
-        bool oneLine = false;
-    };
-
-    void beginValue();
-    void newLine();
-    void open(char bracket, Layout layout);
-    void close(char bracket);
-
-    QByteArray m_document;
-    // The objects and arrays open, outermost first.
-    QList<Level> m_levels;
-    bool m_afterKey = false;
+    /// @return @p value on one line; DEL and the C1 controls escaped too
+    static QByteArray oneLine(const Json &value);
 };
 
 #endif

@@ -5,171 +5,137 @@
 
 #include "limitsjsonreport.h"
 
-#include "accountname.h"
 #include "jsonwriter.h"
 
 #include <KelmoUsersQt/sessionlimits.h>
 
 namespace
 {
-// An empty source (the value is inherited) is null.
-void writeSource(JsonWriter &json, const SessionLimits::Source &source)
+using Json = JsonWriter::Json;
+
+// "FILE:LINE", "init", "default"; null where the value is inherited.
+Json sourceOf(const SessionLimits::Source &source)
 {
-    const QString text = source.toString();
-    if (text.isEmpty()) {
-        json.null();
-    } else {
-        json.string(text);
+    switch (source.kind) {
+    case SessionLimits::Source::Line:
+        return JsonWriter::name(SessionLimits::localBytes(source.file) + ':' + QByteArray::number(source.line));
+    case SessionLimits::Source::InitLimit:
+    case SessionLimits::Source::ModuleDefault:
+        return source.toString().toStdString();
+    case SessionLimits::Source::None:
+        break;
     }
+    return nullptr;
 }
 
-void writeValue(JsonWriter &json, const SessionLimits::Value &value)
+Json valueOf(const SessionLimits::Value &value)
 {
     switch (value.state) {
     case SessionLimits::Value::Inherited:
-        json.null();
-        return;
+        break;
     case SessionLimits::Value::Unlimited:
-        json.string(QStringLiteral("unlimited"));
-        return;
+        return "unlimited";
     case SessionLimits::Value::Limited:
-        json.number(value.number);
-        return;
+        return std::uint64_t(value.number);
     }
+    return nullptr;
 }
 
-void writeLimits(JsonWriter &json, const SessionLimits &limits)
+Json limitsOf(const SessionLimits &limits)
 {
-    json.key(QStringLiteral("limits"));
-    json.beginObject();
-    const QStringList items = SessionLimits::resourceItems();
-    for (const QString &item : items) {
+    Json items = Json::object();
+    const QStringList names = SessionLimits::resourceItems();
+    for (const QString &item : names) {
         const SessionLimits::Value soft = limits.soft(item);
         const SessionLimits::Value hard = limits.hard(item);
-        json.key(item);
-        json.beginObject(JsonWriter::OneLine);
-        json.key(QStringLiteral("soft"));
-        writeValue(json, soft);
-        json.key(QStringLiteral("hard"));
-        writeValue(json, hard);
-        json.key(QStringLiteral("softFrom"));
-        writeSource(json, soft.source);
-        json.key(QStringLiteral("hardFrom"));
-        writeSource(json, hard.source);
-        json.endObject();
+        items[item.toStdString()] = Json{
+            {"soft", valueOf(soft)},
+            {"hard", valueOf(hard)},
+            {"softFrom", sourceOf(soft.source)},
+            {"hardFrom", sourceOf(hard.source)},
+            {"softLowered", limits.isSoftLowered(item)},
+        };
     }
-    json.endObject();
+    return items;
 }
 
 // A setting's value as its type has it (an int, a bool or a path), null when
 // inherited.
-void writeSettingValue(JsonWriter &json, const SessionLimits::Setting &setting)
+Json settingValue(const SessionLimits::Setting &setting)
 {
     switch (setting.value.userType()) {
     case QMetaType::Bool:
-        json.boolean(setting.value.toBool());
-        return;
+        return setting.value.toBool();
     case QMetaType::Int:
-        json.number(qint64(setting.value.toInt()));
-        return;
+        return std::int64_t(setting.value.toInt());
     case QMetaType::QString:
-        json.string(setting.value.toString());
-        return;
+        return JsonWriter::name(SessionLimits::localBytes(setting.value.toString()));
     default:
-        json.null();
-        return;
+        break;
     }
+    return nullptr;
 }
 
 // "NAME" and "NAMEFrom".
-void writeSetting(JsonWriter &json, const QString &name, const SessionLimits::Setting &setting)
+void addSetting(Json &root, const std::string &name, const SessionLimits::Setting &setting)
 {
-    json.key(name);
-    writeSettingValue(json, setting);
-    json.key(name + QStringLiteral("From"));
-    writeSource(json, setting.source);
+    root[name] = settingValue(setting);
+    root[name + "From"] = sourceOf(setting.source);
 }
 
-void writeSettings(JsonWriter &json, const SessionLimits &limits)
+Json ignoredOf(const SessionLimits &limits)
 {
-    writeSetting(json, QStringLiteral("priority"), limits.priority());
-    writeSetting(json, QStringLiteral("nonewprivs"), limits.noNewPrivs());
-    writeSetting(json, QStringLiteral("chroot"), limits.chroot());
-
-    const SessionLimits::Setting logins = limits.loginLimit();
-    json.key(QStringLiteral("logins"));
-    json.beginObject(JsonWriter::OneLine);
-    json.key(QStringLiteral("limit"));
-    writeSettingValue(json, logins);
-    json.key(QStringLiteral("perUser"));
-    json.boolean(limits.loginsCountedPerUser());
-    json.key(QStringLiteral("from"));
-    writeSource(json, logins.source);
-    json.endObject();
-}
-
-void writeSession(JsonWriter &json, const SessionLimits &limits)
-{
-    json.key(QStringLiteral("session"));
-    json.beginObject(JsonWriter::OneLine);
-    json.key(QStringLiteral("allowed"));
-    json.boolean(limits.isSessionAllowed());
-    json.key(QStringLiteral("reason"));
-    json.string(limits.refusalReason());
-    json.endObject();
-    json.key(QStringLiteral("stoppedAt"));
-    writeSource(json, limits.stopLine());
-}
-
-void writeIgnored(JsonWriter &json, const SessionLimits &limits)
-{
-    json.key(QStringLiteral("ignored"));
-    json.beginArray();
-    const QList<SessionLimits::IgnoredLine> lines = limits.ignoredLines();
-    for (const SessionLimits::IgnoredLine &line : lines) {
-        json.beginObject(JsonWriter::OneLine);
-        json.key(QStringLiteral("file"));
-        json.string(line.file);
-        json.key(QStringLiteral("line"));
-        json.number(qint64(line.line));
-        json.key(QStringLiteral("reason"));
-        json.string(line.reasonText);
-        json.key(QStringLiteral("text"));
-        json.string(line.text);
-        json.endObject();
+    Json lines = Json::array();
+    const QList<SessionLimits::IgnoredLine> ignored = limits.ignoredLines();
+    for (const SessionLimits::IgnoredLine &line : ignored) {
+        lines.push_back(Json{
+            {"file", JsonWriter::name(SessionLimits::localBytes(line.file))},
+            {"line", line.line},
+            {"reason", JsonWriter::text(line.reasonText)},
+            {"text", JsonWriter::name(SessionLimits::localBytes(line.text))},
+        });
     }
-    json.endArray();
+    return lines;
 }
 
-void writeFilesRead(JsonWriter &json, const SessionLimits &limits)
+Json filesReadOf(const SessionLimits &limits)
 {
-    json.key(QStringLiteral("filesRead"));
-    json.beginArray();
-    const QStringList files = limits.filesRead();
-    for (const QString &file : files) {
-        json.string(file);
+    Json files = Json::array();
+    const QStringList read = limits.filesRead();
+    for (const QString &file : read) {
+        files.push_back(JsonWriter::name(SessionLimits::localBytes(file)));
     }
-    json.endArray();
+    return files;
 }
 }
 
 QByteArray LimitsJsonReport::write(const SessionLimits &limits)
 {
-    JsonWriter json;
-    json.beginObject();
-    json.key(QStringLiteral("user"));
-    json.string(AccountName::displayName(limits.userName()));
-    json.key(QStringLiteral("uid"));
-    json.number(quint64(limits.uid()));
-    json.key(QStringLiteral("ruleSet"));
-    json.string(ruleSetKey(limits.ruleSet()));
-    writeSession(json, limits);
-    writeLimits(json, limits);
-    writeSettings(json, limits);
-    writeIgnored(json, limits);
-    writeFilesRead(json, limits);
-    json.endObject();
-    return json.document();
+    Json root = Json::object();
+    // The library keeps a name as its bytes, one character each.
+    root["user"] = JsonWriter::name(limits.userName().toLatin1());
+    root["uid"] = std::uint64_t(limits.uid());
+    root["ruleSet"] = ruleSetKey(limits.ruleSet()).toStdString();
+    root["session"] = Json{
+        {"allowed", limits.isSessionAllowed()},
+        {"reason", JsonWriter::text(limits.refusalReason())},
+        {"limitsSet", limits.refusalStage() != SessionLimits::RefusedBeforeSetting && limits.stopLine().kind == SessionLimits::Source::None},
+    };
+    root["stoppedAt"] = sourceOf(limits.stopLine());
+    root["limits"] = limitsOf(limits);
+    addSetting(root, "priority", limits.priority());
+    addSetting(root, "nonewprivs", limits.noNewPrivs());
+    addSetting(root, "chroot", limits.chroot());
+    const SessionLimits::Setting logins = limits.loginLimit();
+    root["logins"] = Json{
+        {"limit", settingValue(logins)},
+        {"perUser", limits.loginsCountedPerUser()},
+        {"from", sourceOf(logins.source)},
+    };
+    root["ignored"] = ignoredOf(limits);
+    root["ignoredCount"] = limits.ignoredLineCount();
+    root["filesRead"] = filesReadOf(limits);
+    return JsonWriter::document(root);
 }
 
 QString LimitsJsonReport::ruleSetKey(SessionLimits::RuleSet ruleSet)
@@ -181,14 +147,16 @@ QString LimitsJsonReport::shape()
 {
     return QStringLiteral(
         "{\"user\": NAME, \"uid\": N, \"ruleSet\": \"debian12\"|\"debian13\",\n"
-        " \"session\": {\"allowed\": BOOL, \"reason\": TEXT},\n"
+        " \"session\": {\"allowed\": BOOL, \"reason\": TEXT, \"limitsSet\": BOOL},\n"
         " \"stoppedAt\": \"FILE:LINE\"|null,\n"
         " \"limits\": {ITEM: {\"soft\": N|\"unlimited\"|null, \"hard\": N|\"unlimited\"|null,\n"
-        "                   \"softFrom\": FROM, \"hardFrom\": FROM}, ...},\n"
+        "                   \"softFrom\": FROM, \"hardFrom\": FROM, \"softLowered\": BOOL}, ...},\n"
         " \"priority\": N|null, \"priorityFrom\": FROM,\n"
         " \"nonewprivs\": BOOL|null, \"nonewprivsFrom\": FROM,\n"
         " \"chroot\": PATH|null, \"chrootFrom\": FROM,\n"
         " \"logins\": {\"limit\": N|null, \"perUser\": BOOL, \"from\": FROM},\n"
-        " \"ignored\": [{\"file\": FILE, \"line\": N, \"reason\": TEXT, \"text\": LINE}, ...],\n"
-        " \"filesRead\": [FILE, ...]}");
+        " \"ignored\": [{\"file\": FILE, \"line\": N, \"reason\": TEXT, \"text\": LINE}, ...], \"ignoredCount\": N,\n"
+        " \"filesRead\": [FILE, ...]}\n"
+        "NAME, FILE, PATH and LINE are strings where their bytes are UTF-8, otherwise {\"bytes\": HEX}, the bytes in hexadecimal;\n"
+        "FROM holds a FILE in the same way.");
 }

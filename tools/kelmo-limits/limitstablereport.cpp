@@ -68,11 +68,12 @@ QString itemTable(const SessionLimits &limits)
     for (const QString &item : items) {
         const SessionLimits::Value soft = limits.soft(item);
         const SessionLimits::Value hard = limits.hard(item);
-        rows.append({item,
-                     valueText(soft),
-                     valueText(hard),
-                     LimitsTableReport::printable(soft.source.toString()),
-                     LimitsTableReport::printable(hard.source.toString())});
+        QString softFrom = LimitsTableReport::printable(soft.source.toString());
+        if (limits.isSoftLowered(item)) {
+            softFrom = softFrom.isEmpty() ? i18nc("@item:intable an inherited soft limit above the new hard one", "at most hard")
+                                          : i18nc("@item:intable %1 is FILE:LINE", "%1, lowered to hard", softFrom);
+        }
+        rows.append({item, valueText(soft), valueText(hard), softFrom, LimitsTableReport::printable(hard.source.toString())});
     }
     return alignedRows(rows);
 }
@@ -123,7 +124,11 @@ QString verdict(const SessionLimits &limits)
     if (limits.isSessionAllowed()) {
         out += i18nc("@info", "Session: allowed") + QLatin1Char('\n');
     } else {
-        out += i18nc("@info", "Session: refused: %1", limits.refusalReason()) + QLatin1Char('\n');
+        out += i18nc("@info", "Session: refused: %1", LimitsTableReport::printable(limits.refusalReason())) + QLatin1Char('\n');
+        out += (limits.refusalStage() == SessionLimits::RefusedBeforeSetting
+                    ? i18nc("@info", "The module refuses it before it sets anything.")
+                    : i18nc("@info", "The module refuses it after it set the limits, the priority and nonewprivs; it shuts it in no chroot."))
+            + QLatin1Char('\n');
     }
     const SessionLimits::Source stop = limits.stopLine();
     if (stop.kind != SessionLimits::Source::None) {
@@ -145,7 +150,14 @@ QString ignoredLines(const SessionLimits &limits)
     QString out = i18nc("@info:label", "Lines passed over:") + QLatin1Char('\n');
     for (const SessionLimits::IgnoredLine &line : lines) {
         out += QStringLiteral("  %1:%2: %3\n    %4\n")
-                   .arg(LimitsTableReport::printable(line.file), QString::number(line.line), line.reasonText, LimitsTableReport::printable(line.text));
+                   .arg(LimitsTableReport::printable(line.file),
+                        QString::number(line.line),
+                        LimitsTableReport::printable(line.reasonText),
+                        LimitsTableReport::printable(line.text));
+    }
+    const int rest = limits.ignoredLineCount() - int(lines.size());
+    if (rest > 0) {
+        out += QStringLiteral("  ") + i18nc("@info %1 is a number of lines", "Lines not listed: %1", rest) + QLatin1Char('\n');
     }
     return out;
 }
@@ -170,6 +182,9 @@ QString LimitsTableReport::printable(const QString &text)
         const ushort code = c.unicode();
         if (code < 0x20 || (code >= 0x7F && code < 0xA0)) {
             out += QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
+        } else if (code >= 0xDC80 && code <= 0xDCFF) {
+            // A byte of a name that is not part of a UTF-8 character.
+            out += QStringLiteral("\\x%1").arg(code - 0xDC00, 2, 16, QLatin1Char('0'));
         } else {
             out += c;
         }

@@ -19,27 +19,33 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace
 {
 struct Request {
     QString userName;
+    QByteArray userNameBytes;
     bool json = false;
     SessionLimits::Options options;
 };
 
 // Written at once, as UTF-8 whatever the locale: the JSON must be, and a
 // table of file names reads the same in any terminal of today.
-void print(FILE *stream, const QByteArray &text)
+// @return false where not all of it could be written (a full disk, a
+// closed pipe)
+bool print(FILE *stream, const QByteArray &text)
 {
-    fwrite(text.constData(), 1, size_t(text.size()), stream);
-    fflush(stream);
+    const size_t written = fwrite(text.constData(), 1, size_t(text.size()), stream);
+    return fflush(stream) == 0 && written == size_t(text.size()) && !ferror(stream);
 }
 
+// Control characters of a message (from the files, say) spelled out, so
+// that the terminal does not act on them.
 [[noreturn]] void fail(const QString &message)
 {
-    print(stderr, QStringLiteral("kelmo-limits: %1\n").arg(message).toUtf8());
+    print(stderr, QStringLiteral("kelmo-limits: %1\n").arg(LimitsTableReport::printable(message)).toUtf8());
     exit(1);
 }
 
@@ -71,7 +77,7 @@ SessionLimits::RuleSet ruleSet(const QString &name)
     fail(i18nc("@info:shell", "unknown rules %1: give debian12 or debian13", name));
 }
 
-Request parseArguments(const QCoreApplication &app)
+Request parseArguments(const QCoreApplication &app, int argc, char **argv)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(description());
@@ -108,6 +114,7 @@ Request parseArguments(const QCoreApplication &app)
     }
     Request request;
     request.userName = positional.first();
+    request.userNameBytes = AccountName::argumentBytes(argc, argv, request.userName);
     request.json = parser.isSet(json);
     request.options.confFile = parser.value(conf);
     request.options.setAll = parser.isSet(setAll);
@@ -135,17 +142,20 @@ int main(int argc, char **argv)
     KLocalizedString::setApplicationDomain(TRANSLATION_DOMAIN);
     QCoreApplication::setApplicationName(QStringLiteral("kelmo-limits"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KELMO_LIMITS_VERSION));
-    const Request request = parseArguments(app);
+    const Request request = parseArguments(app, argc, argv);
 
-    const UserInfo user = UserInfo::getUser(AccountName::libraryName(request.userName));
+    const QString libraryName = AccountName::libraryName(request.userNameBytes);
+    const UserInfo user = UserInfo::getUser(libraryName);
     if (user.isEmpty()) {
-        fail(i18nc("@info:shell", "no account %1", LimitsTableReport::printable(request.userName)));
+        fail(i18nc("@info:shell", "no account %1", AccountName::displayName(libraryName)));
     }
     const SessionLimits limits = SessionLimits::forUser(user, request.options);
     if (!limits.isValid()) {
         const QString error = limits.errorString();
-        fail(error.isEmpty() ? i18nc("@info:shell", "the limits of %1 could not be worked out", LimitsTableReport::printable(request.userName)) : error);
+        fail(error.isEmpty() ? i18nc("@info:shell", "the limits of %1 could not be worked out", AccountName::displayName(libraryName)) : error);
     }
-    print(stdout, request.json ? LimitsJsonReport::write(limits) : LimitsTableReport::write(limits).toUtf8());
+    if (!print(stdout, request.json ? LimitsJsonReport::write(limits) : LimitsTableReport::write(limits).toUtf8())) {
+        fail(i18nc("@info:shell %1 is a system error", "the answer could not be written: %1", qt_error_string(errno)));
+    }
     return 0;
 }

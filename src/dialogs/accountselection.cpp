@@ -6,7 +6,9 @@
 #include "accountselection.h"
 
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QSortFilterProxyModel>
 #include <QTreeView>
 
@@ -51,5 +53,31 @@ void connectForm(QDialog *dialog,
     QObject::connect(form.filterLineEdit, &QLineEdit::textChanged, proxy, &QSortFilterProxyModel::setFilterFixedString);
 
     form.treeView->resizeColumnToContents(0);
+}
+
+void followFilter(QComboBox *comboBox, QAbstractItemModel *model, const std::function<int()> &filter)
+{
+    QObject::connect(model, &QAbstractItemModel::modelReset, comboBox, [comboBox, filter] {
+        const int index = comboBox->findData(filter(), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index != -1 && index != comboBox->currentIndex()) {
+            const QSignalBlocker blocker(comboBox);
+            comboBox->setCurrentIndex(index);
+        }
+    });
+}
+
+bool makeCurrent(QTreeView *view, const QSortFilterProxyModel *proxy, const QModelIndex &source)
+{
+    if (!source.isValid()) {
+        view->selectionModel()->clear();
+        return true;
+    }
+    const QModelIndex row = proxy->mapFromSource(source);
+    if (!row.isValid()) {
+        return false;
+    }
+    view->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->scrollTo(row);
+    return true;
 }
 }

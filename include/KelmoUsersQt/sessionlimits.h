@@ -245,7 +245,7 @@ public:
      * | fsize, data, stack, core, rss, memlock, as | "1024 KB"; "1000 bytes" where not a whole number of KB |
      * | cpu | "10 Minutes"; "90 seconds" where not a whole number of minutes |
      * | msgqueue | "819200 bytes" |
-     * | nice | the nice level, -20 to 19 ("-5"), not the kernel's 20 minus it |
+     * | nice | the nice level, -20 to 19 ("-5"), not the kernel's 20 minus it; init's 0 is "20", no raising at all |
      * | rttime | "500000 µs" |
      * | nproc, nofile, locks, sigpending, rtprio, and any other | the number |
      *

@@ -41,6 +41,29 @@ class GroupSelectDialog;
  * The dialog writes nothing: once it has been accepted, the tool reads
  * selectedGroupNames(), selectedGroupName() or activatedGroupName() and
  * stores the choice itself.
+ *
+ * @par Default filter
+ * The filter starts at "All" (GroupListModel's default), where
+ * UserSelectDialog's starts at "Ordinary".
+ *
+ * @par Single selection, side by side with the other dialog
+ * The two dialogs differ in one result of the single-selection mode:
+ * | call | UserSelectDialog | GroupSelectDialog |
+ * |---|---|---|
+ * | selected...Name(), normal mode | the first ticked name | the first ticked name |
+ * | selected...Names(), normal mode | the ticked names | the ticked names |
+ * | selected...Name(), single selection | the current row | the current row |
+ * | selected...Names(), single selection | a list of one: the current row (a null string when none is current) | the ticks, as they stood when the mode was switched on, not the current row |
+ * | current...Name(), either mode | the current row | the current row |
+ * A tool that handles both alike reads selectedUserName() and
+ * selectedGroupName() (or currentUserName() and currentGroupName()) in the
+ * single-selection mode.
+ *
+ * @par Icons and log messages
+ * The rows show GroupListModel's theme icons "group" and "group-system".
+ * The dialog logs nothing itself; its model builds GroupInfo records, which
+ * warn in the default category where "/etc/group" or "/etc/passwd" cannot
+ * be read. See GroupInfo for how a tool silences them.
  */
 class KELMOUSERSQT_EXPORT GroupSelectDialog : public QDialog
 {

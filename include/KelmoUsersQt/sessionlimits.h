@@ -41,6 +41,16 @@ class SessionLimitsPrivate;
  *
  * A SessionLimits is an implicitly shared value; its const functions may be
  * called from several threads at once.
+ *
+ * @par Display texts
+ * valueText() and settingText() give a value as an administrator reads
+ * it, translated and in the units of limits.conf ("1024 KB", "10 Minutes",
+ * the nice level, "unlimited", "inherited"); the numbers of Value are in
+ * setrlimit()'s units, which LimitsParser::valueToString() does not take.
+ *
+ * @par Log messages
+ * None: a failure is in errorString(), a refusal in refusalReason(), and
+ * each line passed over in ignoredLines().
  */
 class KELMOUSERSQT_EXPORT SessionLimits
 {

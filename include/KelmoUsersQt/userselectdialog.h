@@ -44,6 +44,32 @@ class UserSelectDialog;
  * selectedUserNames(), selectedUserName() or activatedUserName() and
  * stores the choice itself.
  *
+ * @par Default filter
+ * The filter starts at "Ordinary" (UserListModel's default): system
+ * accounts are hidden until the person at the screen, or the tool through
+ * model(), chooses another filter.
+ *
+ * @par Single selection, side by side with the other dialog
+ * The two dialogs differ in one result of the single-selection mode:
+ * | call | UserSelectDialog | GroupSelectDialog |
+ * |---|---|---|
+ * | selected...Name(), normal mode | the first ticked name | the first ticked name |
+ * | selected...Names(), normal mode | the ticked names | the ticked names |
+ * | selected...Name(), single selection | the current row | the current row |
+ * | selected...Names(), single selection | a list of one: the current row (a null string when none is current) | the ticks, as they stood when the mode was switched on, not the current row |
+ * | current...Name(), either mode | the current row | the current row |
+ * A tool that handles both alike reads selectedUserName() and
+ * selectedGroupName() (or currentUserName() and currentGroupName()) in the
+ * single-selection mode.
+ *
+ * @par Icons and log messages
+ * The rows show UserListModel's theme icons "user" and "user-system"
+ * (Debian 13's default theme has no "user-system"). The dialog logs nothing
+ * itself; its model builds UserInfo records, which warn in the default
+ * category, on a machine without the group "kelmo-admin" once for every
+ * account ("GroupInfo: unable to find group entry by name: kelmo-admin").
+ * See UserInfo for how a tool silences them.
+ *
  * @par Large sites
  * Built for a group, the dialog's model asks the passwd database in every
  * UserListModel::flags() call, and its view calls that twice per row at

@@ -13,8 +13,8 @@
 
 class QAbstractItemModel;
 class QComboBox;
-class QModelIndex;
 class QLineEdit;
+class QModelIndex;
 class QSortFilterProxyModel;
 class QTreeView;
 

@@ -88,7 +88,7 @@ else()
     list(TRANSFORM QT_TAGFILES REPLACE "^(.+)$" "\"\\1=https://doc.qt.io/\"" OUTPUT_VARIABLE raw_tagfiles)
     list(JOIN raw_tagfiles " " raw_tagfiles)
     check_header(qt-tag-files "${documented}" "\"const const\" in a declaration" "TAGFILES = ${raw_tagfiles}")
-    check_header(qt-macros "${documented}" "the macro Q_[A-Z_]+ listed as a member" "EXCLUDE_SYMBOLS =")
+    check_header(qt-macros "${documented}" "the macro Q[A-Z_]+ listed as a member" "EXCLUDE_SYMBOLS =")
 endif()
 
 if(failures)

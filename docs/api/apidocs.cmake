@@ -64,6 +64,9 @@ foreach(page IN LISTS pages)
     if(html MATCHES "(\\*|&amp;)<a class=\"el(Ref)?\" href=\"[^\"]*\">([A-Za-z_][A-Za-z0-9_]*)</a>[,)=]")
         list(APPEND undocumented "${page_name}: the parameter name ${CMAKE_MATCH_3} linked to a member")
     endif()
+    if(html MATCHES "[(,*] ?<a class=\"code hl_functionRef\" href=\"[^\"]*\">([A-Za-z_][A-Za-z0-9_]*)</a>[,)]")
+        list(APPEND undocumented "${page_name}: the variable ${CMAKE_MATCH_1} of an example linked to a member")
+    endif()
 endforeach()
 
 # <memberdef kind="enum" prot="public"> holds one <enumvalue> per

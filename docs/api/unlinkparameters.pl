@@ -10,8 +10,11 @@
 # "const QModelIndex &index" to QAbstractItemModel::index(). Such a link
 # leads the reader astray, so it goes from every declaration of the HTML
 # files of DIRECTORY: a link right after a type ("*", "&", a builtin type
-# or a linked type and a space) and before ",", ")" or "=" is a name.
-# Prose and code are left as they are.
+# or a linked type and a space) and before ",", ")" or "=" is a name. In
+# the code of the examples and headers the same goes for a link to a
+# function that is not called there (no "(" follows) nor named by its
+# class ("Class::name"): the "parent" of "dialog(parent)", the "Q_SLOTS"
+# of "private Q_SLOTS:". Prose is left as it is.
 
 use strict;
 use warnings;
@@ -28,8 +31,12 @@ for my $name (grep { /\.html$/ } readdir($dir)) {
     close($in);
     my $changed = 0;
     for (@lines) {
-        next unless /$declaration/;
-        $changed += s{(\*|&amp;|</a> |\b$builtin )<a class="el(?:Ref)?" href="[^"]*">(\w+)</a>(?=[,)=])}{$1$2}g;
+        if (/$declaration/) {
+            $changed += s{(\*|&amp;|</a> |\b$builtin )<a class="el(?:Ref)?" href="[^"]*">(\w+)</a>(?=[,)=])}{$1$2}g;
+        }
+        if (/hl_functionRef/) {
+            $changed += s{(?<!::)(?<!\.)(?<!-&gt;)<a class="code hl_functionRef" href="[^"]*">(\w+)</a>(?!\()}{$1}g;
+        }
     }
     next unless $changed;
     open(my $out, '>', $path) or die "unlinkparameters.pl: cannot write $path: $!\n";

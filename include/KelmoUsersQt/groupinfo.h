@@ -94,6 +94,21 @@ public:
     bool isPrimaryOf(const QString &userName) const;
 
     /**
+     * Tells a group of the local file from one that another source of the
+     * name service gives, such as a directory reached through sssd or
+     * nslcd: a tool can edit the first in "/etc/group", not the second.
+     *
+     * "/etc/group" is read on the first call and read again only once it
+     * has changed (its size, times or inode), so asking for every record of
+     * a list costs no walk of the file per call.
+     *
+     * @return @c true when "/etc/group" has a line with this record's name
+     * and GID; @c false for a group of another source, and for the empty
+     * record
+     */
+    bool isLocal() const;
+
+    /**
      * Records are equal when name, GID and member list (in order) are equal.
      */
     bool operator==(const GroupInfo &other) const;
@@ -137,6 +152,9 @@ public:
     static QHash<unsigned int, QStringList> getPrimaryGroups();
 
 private:
+    // Builds the records of groups that only the name service knows.
+    friend class OtherSources;
+
     // Appends the accounts whose primary group this is, then keeps every name
     // at its first position only.
     KELMOUSERSQT_NO_EXPORT void addPrimaryMembers(const QHash<unsigned int, QStringList> &primaryGroups);

@@ -33,6 +33,17 @@
  * group (typically an account's primary group) gives that group's row no
  * item flags and puts its name first among the selected names.
  *
+ * The rows are the groups of "/etc/group", and on a site whose groups live
+ * in a directory (reached through sssd or nslcd) also the directory groups
+ * the model is asked about by name: the locked group and each ticked name
+ * (the initial selection, setSelectedGroupName(), setSelectedGroupNames())
+ * that the file lacks but getgrnam() resolves, and each name handed to
+ * findOrAddGroup(). Such a row holds the group's real record, counts in
+ * selectedGroupNames() while ticked, and is marked: a tool tip, the emblem
+ * "network-workgroup" (else "emblem-shared") of the icon theme over its
+ * icon, and @c false for LocalRole. A name that no source knows gets no
+ * row. The directory itself is never enumerated.
+ *
  * The model reads the group database through GroupInfo only and never
  * writes it. Record pointers handed out by group() are valid until the rows
  * next change (filter, selection change, new-name row, removal, reload).
@@ -44,7 +55,8 @@
  * The name column's decoration is the theme icon "group" for an ordinary
  * group and "group-system" for a system one, looked up once when the model
  * is built (QIcon::fromTheme(), no fallback); a name the theme lacks gives
- * an empty icon.
+ * an empty icon. A directory group's row has the emblem
+ * "network-workgroup" (else "emblem-shared") over its icon.
  *
  * @par Log messages
  * The model logs nothing itself. Its constructors, reload() and
@@ -83,6 +95,17 @@ public:
     };
     Q_ENUM(Column)
 
+    /// The roles that data() answers beyond Qt's own.
+    enum Role {
+        /**
+         * bool, in every column: @c true for a group of "/etc/group",
+         * @c false for one that another source of the name service gives
+         * (GroupInfo::isLocal()); no value for the new-name row
+         */
+        LocalRole = Qt::UserRole + 1,
+    };
+    Q_ENUM(Role)
+
     /**
      * Creates a model of every group, without check boxes, filtered by All.
      */
@@ -106,8 +129,11 @@ public:
      * an ordinary group for Qt::DecorationRole and, while the model is
      * selectable, Qt::Checked or Qt::Unchecked for Qt::CheckStateRole. The
      * other columns give the GID as a number and the translated "Yes" or
-     * "No" of SystemColumn, for Qt::DisplayRole only. An invalid QVariant
-     * for anything else and for an index outside the rows.
+     * "No" of SystemColumn, for Qt::DisplayRole only. Every column of a row
+     * gives LocalRole and, for a group of another source than the local
+     * files, a translated Qt::ToolTipRole saying so; that row's icon bears
+     * the emblem. An invalid QVariant for anything else and for an index
+     * outside the rows.
      */
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     /**
@@ -153,6 +179,19 @@ public:
      *         invalid index when no row has it (filtered-out groups have none)
      */
     QModelIndex findGroup(const QString &name) const;
+
+    /**
+     * Finds the row of the group @p name, first giving it one when the
+     * model holds no group of that name but the name service resolves it
+     * from a source other than "/etc/group" (a directory group). Such a row
+     * goes into the name order; it stays until the next reload(), which
+     * keeps it only while it is ticked or locked. One getgrnam() of @p name,
+     * and none at all for a group the model holds already.
+     *
+     * @return the name cell of the group's row, or an invalid index when no
+     *         source knows @p name or the filter hides the group
+     */
+    QModelIndex findOrAddGroup(const QString &name);
 
     /// @return @c true when there are no rows, whatever the filter hides
     bool isEmpty() const;

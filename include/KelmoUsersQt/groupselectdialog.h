@@ -64,6 +64,18 @@ class GroupSelectDialog;
  * The dialog logs nothing itself; its model builds GroupInfo records, which
  * warn in the default category where "/etc/group" or "/etc/passwd" cannot
  * be read. See GroupInfo for how a tool silences them.
+ *
+ * @par Directory sites
+ * Where groups also live in a directory (through sssd or nslcd), the rows
+ * are the local groups plus the directory groups among the names handed
+ * in, the locked one included: for a directory account, the groups of
+ * UserInfo::groupNames() are all shown, ticked, and returned. A directory
+ * group is picked by typing its exact name in the search field: once the
+ * typing pauses, that one name is looked up (never the whole directory,
+ * never once per keystroke), and if another source than /etc/group holds
+ * it, it appears as a row to tick or choose. Such rows carry a tool tip
+ * and the theme's emblem "network-workgroup" (else "emblem-shared");
+ * GroupListModel::LocalRole and GroupInfo::isLocal() tell them apart.
  */
 class KELMOUSERSQT_EXPORT GroupSelectDialog : public QDialog
 {

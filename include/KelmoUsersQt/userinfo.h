@@ -120,6 +120,21 @@ public:
     bool isEmpty() const;
 
     /**
+     * Tells an account of the local file from one that another source of
+     * the name service gives, such as a directory reached through sssd or
+     * nslcd: a tool can edit the first in "/etc/passwd", not the second.
+     *
+     * "/etc/passwd" is read on the first call and read again only once it
+     * has changed (its size, times or inode), so asking for every record of
+     * a list costs no walk of the file per call.
+     *
+     * @return @c true when "/etc/passwd" has a line with this record's name
+     * and UID; @c false for an account of another source, and for the
+     * empty record
+     */
+    bool isLocal() const;
+
+    /**
      * @return the names of groups(), in the same order
      */
     QStringList groupNames() const;

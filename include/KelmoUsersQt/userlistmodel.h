@@ -36,6 +36,17 @@
  * filtering, reloading and removal. A model built for a group locks the
  * accounts whose primary group that group is: their rows have no item flags.
  *
+ * The rows are the accounts of "/etc/passwd", and on a site whose accounts
+ * live in a directory (LDAP, FreeIPA, Active Directory, reached through
+ * sssd or nslcd) also the directory accounts the model is asked about by
+ * name: each ticked name (the initial selection, setSelectedUserName(),
+ * setSelectedUserNames()) that the file lacks but getpwnam() resolves, and
+ * each name handed to findOrAddUser(). Such a row holds the account's real
+ * record, counts in selectedUserNames() while ticked, and is marked: a
+ * tool tip, the emblem "network-workgroup" (else "emblem-shared") of the
+ * icon theme over its icon, and @c false for LocalRole. A name that no
+ * source knows gets no row. The directory itself is never enumerated.
+ *
  * The model reads the account database through UserInfo only and never
  * writes it. Record pointers handed out by user() are valid until the rows
  * next change (filter, selection change, new-name row, removal, reload).
@@ -65,7 +76,9 @@
  * model is built (QIcon::fromTheme(), no fallback). Debian 13's default
  * icon theme has no "user-system": there both kinds of rows show the same
  * icon, or none; a tool that wants them told apart provides the icon in a
- * theme of its own before it builds the model.
+ * theme of its own before it builds the model. A directory account's row
+ * has the emblem "network-workgroup" (else "emblem-shared") over its
+ * icon.
  *
  * @par Log messages
  * The model logs nothing itself. Its constructors, reload() and
@@ -104,6 +117,17 @@ public:
     };
     Q_ENUM(Column)
 
+    /// The roles that data() answers beyond Qt's own.
+    enum Role {
+        /**
+         * bool, in every column: @c true for an account of "/etc/passwd",
+         * @c false for one that another source of the name service gives
+         * (UserInfo::isLocal()); no value for the new-name row
+         */
+        LocalRole = Qt::UserRole + 1,
+    };
+    Q_ENUM(Role)
+
     /**
      * Creates a model of every account, without check boxes, filtered by
      * Ordinary.
@@ -127,8 +151,11 @@ public:
      * an ordinary account for Qt::DecorationRole and, while the model is
      * selectable, Qt::Checked or Qt::Unchecked for Qt::CheckStateRole. The
      * other columns give the UID as a number and the translated "Yes" or
-     * "No" of SystemColumn, for Qt::DisplayRole only. An invalid QVariant
-     * for anything else and for an index outside the rows.
+     * "No" of SystemColumn, for Qt::DisplayRole only. Every column of a row
+     * gives LocalRole and, for an account of another source than the local
+     * files, a translated Qt::ToolTipRole saying so; that row's icon bears
+     * the emblem. An invalid QVariant for anything else and for an index
+     * outside the rows.
      */
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     /**
@@ -169,6 +196,19 @@ public:
      *         invalid index when no row has it (filtered-out accounts have none)
      */
     QModelIndex findUser(const QString &name) const;
+
+    /**
+     * Finds the row of the account @p name, first giving it one when the
+     * model holds no account of that name but the name service resolves it
+     * from a source other than "/etc/passwd" (a directory account). Such a
+     * row goes into the name order; it stays until the next reload(), which
+     * keeps it only while it is ticked. One getpwnam() of @p name, and none
+     * at all for an account the model holds already.
+     *
+     * @return the name cell of the account's row, or an invalid index when
+     *         no source knows @p name or the filter hides the account
+     */
+    QModelIndex findOrAddUser(const QString &name);
 
     /// @return @c true when there are no rows, whatever the filter hides
     bool isEmpty() const;

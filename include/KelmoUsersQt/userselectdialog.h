@@ -70,6 +70,20 @@ class UserSelectDialog;
  * account ("GroupInfo: unable to find group entry by name: kelmo-admin").
  * See UserInfo for how a tool silences them.
  *
+ * @par Directory sites
+ * Where accounts also live in a directory (LDAP, FreeIPA, Active Directory,
+ * through sssd or nslcd), the rows are the local accounts plus the
+ * directory accounts among the names handed in: a group's directory
+ * members are shown, ticked, and stay in selectedUserNames() unless
+ * unticked, so a member list written back loses none of them. A directory
+ * account is picked by typing its exact name in the search field: once the
+ * typing pauses, that one name is looked up (never the whole directory,
+ * never once per keystroke), and if another source than /etc/passwd holds
+ * it, it appears as a row to tick or, in the single-selection mode, to
+ * choose. Such rows carry a tool tip and the theme's emblem
+ * "network-workgroup" (else "emblem-shared"); UserListModel::LocalRole and
+ * UserInfo::isLocal() tell them apart.
+ *
  * @par Large sites
  * Built for a group, the dialog's model asks the passwd database in every
  * UserListModel::flags() call, and its view calls that twice per row at

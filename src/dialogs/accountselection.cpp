@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 #include <QTreeView>
 
 namespace AccountSelection
@@ -18,6 +19,10 @@ namespace
 {
 // Item data that is no int, or no item at all, shows every account.
 constexpr int allFilter = 0;
+
+// Long enough to outlast the gap between two keystrokes of a name typed
+// at a steady pace, short enough that the row comes as the typing stops.
+constexpr int typingPauseMilliseconds = 400;
 
 int currentFilterValue(const QComboBox *comboBox)
 {
@@ -79,5 +84,21 @@ bool makeCurrent(QTreeView *view, const QSortFilterProxyModel *proxy, const QMod
     view->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view->scrollTo(row);
     return true;
+}
+
+void lookUpTypedNames(QDialog *dialog, QLineEdit *filterLineEdit, const std::function<void(const QString &)> &lookUp)
+{
+    auto *pause = new QTimer(dialog);
+    pause->setSingleShot(true);
+    pause->setInterval(typingPauseMilliseconds);
+    QObject::connect(filterLineEdit, &QLineEdit::textChanged, pause, [pause] {
+        pause->start();
+    });
+    QObject::connect(pause, &QTimer::timeout, dialog, [filterLineEdit, lookUp] {
+        const QString name = filterLineEdit->text();
+        if (!name.isEmpty()) {
+            lookUp(name);
+        }
+    });
 }
 }

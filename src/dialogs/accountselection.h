@@ -68,6 +68,16 @@ void followFilter(QComboBox *comboBox, QAbstractItemModel *model, const std::fun
 bool makeCurrent(QTreeView *view, const QSortFilterProxyModel *proxy, const QModelIndex &source);
 
 /**
+ * Hands the text of @p filterLineEdit to @p lookUp once typing has paused
+ * for a moment, rather than on every keystroke: an exact name that no row
+ * has may name an account of a directory, which only a lookup of that one
+ * name finds (sites switch the enumeration of a directory off), and each
+ * lookup may cost a round trip to the directory. An empty text is no name
+ * and is not handed on.
+ */
+void lookUpTypedNames(QDialog *dialog, QLineEdit *filterLineEdit, const std::function<void(const QString &)> &lookUp);
+
+/**
  * Ends @p dialog as accepted, as a double-click on a row does, after storing
  * the name of @p record, if there is one, in @p activatedName.
  */

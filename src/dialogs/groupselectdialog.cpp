@@ -42,6 +42,9 @@ GroupSelectDialog::GroupSelectDialog(const QString &primaryGroupName, const QStr
     AccountSelection::followFilter(ui->groupFilterComboBox, m_model, [this] {
         return int(m_model->filter());
     });
+    AccountSelection::lookUpTypedNames(this, ui->filterLineEdit, [this](const QString &name) {
+        m_model->findOrAddGroup(name);
+    });
 }
 
 GroupSelectDialog::GroupSelectDialog(QWidget *parent)

@@ -43,6 +43,9 @@ UserSelectDialog::UserSelectDialog(const GroupInfo &group, const QStringList &se
     AccountSelection::followFilter(ui->userFilterComboBox, m_model, [this] {
         return int(m_model->filter());
     });
+    AccountSelection::lookUpTypedNames(this, ui->filterLineEdit, [this](const QString &name) {
+        m_model->findOrAddUser(name);
+    });
 }
 
 UserSelectDialog::UserSelectDialog(QWidget *parent)

@@ -6,6 +6,7 @@
 #ifndef KELMOUSERSQT_ACCOUNTROWS_H
 #define KELMOUSERSQT_ACCOUNTROWS_H
 
+#include <QIcon>
 #include <QList>
 #include <QModelIndex>
 #include <QSet>
@@ -119,6 +120,84 @@ bool lacksNewNameRow(const QList<Record> &rows)
 {
     return rows.isEmpty() || !rows.constLast().name().isEmpty();
 }
+
+/**
+ * @return the names of @p names that no record of @p records has, in name
+ * order, so that the lookups of other sources run in an order of their own
+ */
+template<typename Record>
+QStringList namesMissing(const QList<Record> &records, const QSet<QString> &names)
+{
+    QStringList missing;
+    if (names.isEmpty()) {
+        return missing;
+    }
+    QSet<QString> present;
+    present.reserve(records.size());
+    for (const Record &record : records) {
+        present.insert(record.name());
+    }
+    for (const QString &name : names) {
+        if (!name.isEmpty() && !present.contains(name)) {
+            missing.append(name);
+        }
+    }
+    missing.sort();
+    return missing;
+}
+
+/**
+ * Adds @p found to @p records, which are in name order, and keeps that
+ * order; records of equal names keep the order they had.
+ */
+template<typename Record>
+void addSorted(QList<Record> &records, const QList<Record> &found)
+{
+    if (!found.isEmpty()) {
+        records += found;
+        sortByName(records);
+    }
+}
+
+/**
+ * @return where a record named @p name goes among @p rows, which are in
+ * name order but for a new-name row at the end, behind those of its name
+ */
+template<typename Record>
+int sortedPosition(const QList<Record> &rows, const QString &name)
+{
+    const auto end = lacksNewNameRow(rows) ? rows.cend() : rows.cend() - 1;
+    const auto position = std::upper_bound(rows.cbegin(), end, name, [](const QString &key, const Record &record) {
+        return key < record.name();
+    });
+    return int(position - rows.cbegin());
+}
+
+/**
+ * @return whether @p record came from another source of the name service
+ * than the local files; the new-name row, with no name, did not
+ */
+template<typename Record>
+bool isFromOtherSource(const Record &record)
+{
+    return !record.name().isEmpty() && !record.isLocal();
+}
+
+/**
+ * @return the value of the models' LocalRole for @p record: none for the
+ * new-name row
+ */
+template<typename Record>
+QVariant localRoleValue(const Record &record)
+{
+    return record.name().isEmpty() ? QVariant() : QVariant(record.isLocal());
+}
+
+/**
+ * @return @p icon with the emblem of the rows of other sources in its
+ * lower right quarter; @p icon itself where the theme has no emblem
+ */
+QIcon otherSourceIcon(const QIcon &icon);
 
 /**
  * Takes @p count rows from @p row on out of @p rows, and every record of

@@ -6,6 +6,7 @@
 #include <KelmoUsersQt/grouplistmodel.h>
 
 #include "accountrows.h"
+#include "records/othersources.h"
 
 #include <KLocalizedString>
 
@@ -27,6 +28,19 @@ bool passesFilter(const GroupInfo &group, GroupListModel::Filter filter, const Q
     }
     // Values outside the enumeration show everything.
     return true;
+}
+
+// Gives the ticked names that no group of @p groups has their records,
+// where another source of the name service holds them: a group the file
+// lacks must not drop out of the result of a dialog accepted untouched.
+void addOtherSources(QList<GroupInfo> &groups, const QSet<QString> &names)
+{
+    AccountRows::addSorted(groups, OtherSources::groups(AccountRows::namesMissing(groups, names)));
+}
+
+QString otherSourceToolTip()
+{
+    return i18n("This group is not in the local files: it comes from a directory or another source of the name service.");
 }
 }
 
@@ -72,13 +86,22 @@ QVariant GroupListModel::data(const QModelIndex &index, int role) const
         return QVariant();
     }
     const GroupInfo &group = m_filteredGroups.at(index.row());
+    // The source is the row's, whatever the column.
+    if (role == LocalRole) {
+        return AccountRows::localRoleValue(group);
+    }
+    if (role == Qt::ToolTipRole) {
+        return AccountRows::isFromOtherSource(group) ? otherSourceToolTip() : QVariant();
+    }
     switch (index.column()) {
     case NameColumn:
         switch (role) {
         case Qt::DisplayRole:
             return group.name().isEmpty() ? m_newGroupName : group.name();
-        case Qt::DecorationRole:
-            return group.isSystem() ? m_systemGroupIcon : m_groupIcon;
+        case Qt::DecorationRole: {
+            const QIcon &icon = group.isSystem() ? m_systemGroupIcon : m_groupIcon;
+            return AccountRows::isFromOtherSource(group) ? AccountRows::otherSourceIcon(icon) : icon;
+        }
         case Qt::CheckStateRole:
             return m_selectable ? AccountRows::checkState(m_selectedNames, group.name()) : QVariant();
         }
@@ -168,6 +191,28 @@ QModelIndex GroupListModel::findGroup(const QString &name) const
     return row < 0 ? QModelIndex() : index(row, NameColumn);
 }
 
+QModelIndex GroupListModel::findOrAddGroup(const QString &name)
+{
+    if (name.isEmpty() || AccountRows::indexOfName(m_groups, name) >= 0) {
+        return findGroup(name);
+    }
+    const QList<GroupInfo> found = OtherSources::groups({name});
+    if (found.isEmpty()) {
+        return QModelIndex();
+    }
+    const GroupInfo &group = found.constFirst();
+    m_groups.insert(AccountRows::sortedPosition(m_groups, name), group);
+    if (!passesFilter(group, m_filter, m_selectedNames)) {
+        return QModelIndex();
+    }
+    // Inserted rather than reset, so that a view keeps its current row.
+    const int row = AccountRows::sortedPosition(m_filteredGroups, name);
+    beginInsertRows(QModelIndex(), row, row);
+    m_filteredGroups.insert(row, group);
+    endInsertRows();
+    return index(row, NameColumn);
+}
+
 bool GroupListModel::isEmpty() const
 {
     return m_filteredGroups.isEmpty();
@@ -205,12 +250,16 @@ QStringList GroupListModel::selectedGroupNames() const
 void GroupListModel::setSelectedGroupNames(const QStringList &names)
 {
     m_selectedNames = QSet<QString>(names.cbegin(), names.cend());
+    addOtherSources(m_groups, m_selectedNames);
     applyFilter();
 }
 
 void GroupListModel::setSelectedGroupName(const QString &name, bool selected)
 {
     if (AccountRows::select(m_selectedNames, name, selected)) {
+        if (selected) {
+            addOtherSources(m_groups, {name});
+        }
         applyFilter();
     }
 }
@@ -255,6 +304,13 @@ void GroupListModel::reload()
     m_groups = GroupInfo::getGroups();
     AccountRows::dropNameless(m_groups);
     AccountRows::sortByName(m_groups);
+    // The locked group too: an account of the directory mostly has a
+    // primary group of the directory.
+    QSet<QString> wanted = m_selectedNames;
+    if (!m_primaryGroupName.isEmpty()) {
+        wanted.insert(m_primaryGroupName);
+    }
+    addOtherSources(m_groups, wanted);
     if (!m_primaryGroupName.isEmpty()) {
         const int position = AccountRows::indexOfName(m_groups, m_primaryGroupName);
         m_primaryGroup = position < 0 ? GroupInfo() : m_groups.at(position);

@@ -6,6 +6,7 @@
 #include <KelmoUsersQt/userlistmodel.h>
 
 #include "accountrows.h"
+#include "records/othersources.h"
 
 #include <KLocalizedString>
 
@@ -29,6 +30,19 @@ bool passesFilter(const UserInfo &user, UserListModel::Filter filter, const QSet
     }
     // Values outside the enumeration show everything.
     return true;
+}
+
+// Gives the ticked names that no account of @p users has their records,
+// where another source of the name service holds them: a member the file
+// lacks must not drop out of the result of a dialog accepted untouched.
+void addOtherSources(QList<UserInfo> &users, const QSet<QString> &names)
+{
+    AccountRows::addSorted(users, OtherSources::users(AccountRows::namesMissing(users, names)));
+}
+
+QString otherSourceToolTip()
+{
+    return i18n("This account is not in the local files: it comes from a directory or another source of the name service.");
 }
 }
 
@@ -71,13 +85,22 @@ QVariant UserListModel::data(const QModelIndex &index, int role) const
         return QVariant();
     }
     const UserInfo &user = m_filteredUsers.at(index.row());
+    // The source is the row's, whatever the column.
+    if (role == LocalRole) {
+        return AccountRows::localRoleValue(user);
+    }
+    if (role == Qt::ToolTipRole) {
+        return AccountRows::isFromOtherSource(user) ? otherSourceToolTip() : QVariant();
+    }
     switch (index.column()) {
     case NameColumn:
         switch (role) {
         case Qt::DisplayRole:
             return user.name().isEmpty() ? m_newUserName : user.name();
-        case Qt::DecorationRole:
-            return user.isSystem() ? m_systemUserIcon : m_userIcon;
+        case Qt::DecorationRole: {
+            const QIcon &icon = user.isSystem() ? m_systemUserIcon : m_userIcon;
+            return AccountRows::isFromOtherSource(user) ? AccountRows::otherSourceIcon(icon) : icon;
+        }
         case Qt::CheckStateRole:
             return m_selectable ? AccountRows::checkState(m_selectedNames, user.name()) : QVariant();
         }
@@ -167,6 +190,28 @@ QModelIndex UserListModel::findUser(const QString &name) const
     return row < 0 ? QModelIndex() : index(row, NameColumn);
 }
 
+QModelIndex UserListModel::findOrAddUser(const QString &name)
+{
+    if (name.isEmpty() || AccountRows::indexOfName(m_users, name) >= 0) {
+        return findUser(name);
+    }
+    const QList<UserInfo> found = OtherSources::users({name});
+    if (found.isEmpty()) {
+        return QModelIndex();
+    }
+    const UserInfo &user = found.constFirst();
+    m_users.insert(AccountRows::sortedPosition(m_users, name), user);
+    if (!passesFilter(user, m_filter, m_selectedNames)) {
+        return QModelIndex();
+    }
+    // Inserted rather than reset, so that a view keeps its current row.
+    const int row = AccountRows::sortedPosition(m_filteredUsers, name);
+    beginInsertRows(QModelIndex(), row, row);
+    m_filteredUsers.insert(row, user);
+    endInsertRows();
+    return index(row, NameColumn);
+}
+
 bool UserListModel::isEmpty() const
 {
     return m_filteredUsers.isEmpty();
@@ -195,12 +240,16 @@ QStringList UserListModel::selectedUserNames() const
 void UserListModel::setSelectedUserNames(const QStringList &names)
 {
     m_selectedNames = QSet<QString>(names.cbegin(), names.cend());
+    addOtherSources(m_users, m_selectedNames);
     applyFilter();
 }
 
 void UserListModel::setSelectedUserName(const QString &name, bool selected)
 {
     if (AccountRows::select(m_selectedNames, name, selected)) {
+        if (selected) {
+            addOtherSources(m_users, {name});
+        }
         applyFilter();
     }
 }
@@ -245,6 +294,7 @@ void UserListModel::reload()
     m_users = UserInfo::getUsers();
     AccountRows::dropNameless(m_users);
     AccountRows::sortByName(m_users);
+    addOtherSources(m_users, m_selectedNames);
     applyFilter();
 }
 

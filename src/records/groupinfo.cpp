@@ -8,6 +8,7 @@
 #include "accountentry.h"
 #include "accountfile.h"
 #include "groupfileindex.h"
+#include "localfiles.h"
 #include "lookupsnapshot.h"
 
 #include <QtGlobal>
@@ -197,4 +198,9 @@ QHash<unsigned int, QStringList> GroupInfo::getPrimaryGroups()
         snapshot->rememberPrimaryGroups(primaryGroups);
     }
     return primaryGroups;
+}
+
+bool GroupInfo::isLocal() const
+{
+    return !isEmpty() && LocalFiles::holdsGroup(m_name, m_gid);
 }

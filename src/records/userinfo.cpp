@@ -8,6 +8,7 @@
 #include "accountentry.h"
 #include "accountfile.h"
 #include "groupfileindex.h"
+#include "localfiles.h"
 #include "lookupsnapshot.h"
 #include "nameserviceswitch.h"
 
@@ -234,4 +235,9 @@ QList<GroupInfo> UserInfo::getUserGroups(passwd *entry)
     }
     free(gids);
     return groups;
+}
+
+bool UserInfo::isLocal() const
+{
+    return !isEmpty() && LocalFiles::holdsUser(m_name, m_uid);
 }

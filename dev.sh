@@ -72,7 +72,9 @@ sanitize_build_type=${BUILD_TYPE:-Debug}
 # without the audit.pc that pam.pc requires; doxygen, for the test that
 # fails on a public symbol without a doc comment; abigail-tools compares the
 # library's ABI with its baseline; nlohmann-json3-dev (headers only) writes
-# the JSON of kelmo-limits.
+# the JSON of kelmo-limits. Qt's tag files (qtbase5-doc-dev,
+# qt6-base-doc-dev) are for the API reference's test, which checks the
+# noise they bring into the lists of inherited members.
 packages=(
     abigail-tools
     binutils
@@ -100,10 +102,12 @@ packages=(
 qt5_packages=(
     libkf5i18n-dev
     qtbase5-dev
+    qtbase5-doc-dev
 )
 qt6_packages=(
     libkf6i18n-dev
     qt6-base-dev
+    qt6-base-doc-dev
 )
 # ./dev.sh docs: Qt's tag files, for links to Qt's classes; with --qch,
 # qhelpgenerator (and for Qt 6 the CMake package that finds it).

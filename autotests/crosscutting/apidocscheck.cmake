@@ -3,7 +3,8 @@
 #
 # cmake -DDOXYGEN=<doxygen> -DDOXYFILE=<the library's Doxyfile>
 #       -DCHECK=<docs/api/apidocs.cmake> -DHEADER=<data/apidocs/documented.h>
-#       -DOUTPUT=<scratch directory> -P apidocscheck.cmake
+#       -DQT_TAGFILES=<Qt's own tag files> -DOUTPUT=<scratch directory>
+#       -P apidocscheck.cmake
 #
 # The API reference's check, over a header of its own instead of the
 # library's, with the library's Doxygen settings: it passes the header, whose
@@ -19,14 +20,21 @@ get_filename_component(header_name "${HEADER}" NAME)
 set(failures)
 
 # Runs the check over @p content; @p expected is what its output must say,
-# or nothing where it must pass.
+# or nothing where it must pass. Doxygen settings given after the
+# arguments override the library's.
 function(check_header case content expected)
     set(directory "${OUTPUT}/${case}")
     file(REMOVE_RECURSE "${directory}")
     file(WRITE "${directory}/${header_name}" "${content}")
+    set(doxyfile "${DOXYFILE}")
+    if(ARGN)
+        set(doxyfile "${directory}/Doxyfile")
+        list(JOIN ARGN "\n" settings)
+        file(WRITE "${doxyfile}" "@INCLUDE = \"${DOXYFILE}\"\n${settings}\n")
+    endif()
     execute_process(
         COMMAND ${CMAKE_COMMAND}
-            "-DDOXYGEN=${DOXYGEN}" "-DDOXYFILE=${DOXYFILE}"
+            "-DDOXYGEN=${DOXYGEN}" "-DDOXYFILE=${doxyfile}"
             "-DOUTPUT=${directory}/out" "-DINPUT=${directory}/${header_name}"
             -P "${CHECK}"
         RESULT_VARIABLE status
@@ -71,8 +79,20 @@ check_without(undocumented-member "        /// The second number.\n" ""
 check_without(undocumented-parameter "     * @param times how often\n" "" "parameter 'times'")
 check_without(missing-snippet "@snippet userinfo.cpp describe" "@snippet userinfo.cpp no such snippet" "\\[no such snippet\\]")
 
+# Without the settings that keep Qt's tag files from adding noise to the
+# inherited members, the check fails on that noise. QT_TAGFILES names Qt's
+# own tag files, which the library's settings replace by cleaned copies.
+if(NOT QT_TAGFILES)
+    list(APPEND failures "no Qt tag files (Debian's qtbase5-doc-dev or qt6-base-doc-dev): the noise they bring cannot be checked")
+else()
+    list(TRANSFORM QT_TAGFILES REPLACE "^(.+)$" "\"\\1=https://doc.qt.io/\"" OUTPUT_VARIABLE raw_tagfiles)
+    list(JOIN raw_tagfiles " " raw_tagfiles)
+    check_header(qt-tag-files "${documented}" "\"const const\" in a declaration" "TAGFILES = ${raw_tagfiles}")
+    check_header(qt-macros "${documented}" "the macro Q[A-Z_]+ listed as a member" "EXCLUDE_SYMBOLS =")
+endif()
+
 if(failures)
     list(JOIN failures "\n" message)
     message(FATAL_ERROR "${message}")
 endif()
-message(STATUS "the check passed the documented header and failed each copy that leaves one symbol undocumented")
+message(STATUS "the check passed the documented header and failed each copy that leaves one symbol undocumented, and the settings that let Qt's noise in")

@@ -13,6 +13,7 @@
 #include "testdata.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -95,6 +96,14 @@ private Q_SLOTS:
     void chooseMembers();
     void chooseGroup_data();
     void chooseGroup();
+    void chooseMembersAmongAll_data();
+    void chooseMembersAmongAll();
+    void chooseOwner_data();
+    void chooseOwner();
+    void chooseGroupsWith_data();
+    void chooseGroupsWith();
+    void choosePrimaryGroup_data();
+    void choosePrimaryGroup();
     void choosePicture_data();
     void choosePicture();
     void userNameEdit_data();
@@ -115,6 +124,7 @@ private Q_SLOTS:
     void confFileOnly();
     void describeValue_data();
     void describeValue();
+    void describeSession();
     void describeChroot_data();
     void describeChroot();
     void describeIgnoredLines();
@@ -244,6 +254,101 @@ void DocSnippetsTest::chooseGroup()
         },
         accept);
     QCOMPARE(Snippets::chooseGroup(nullptr), expected);
+}
+
+void DocSnippetsTest::chooseMembersAmongAll_data()
+{
+    QTest::addColumn<QString>("newMember");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("an ordinary account") << QStringLiteral("bob") << true << names("alice bob carol");
+    QTest::newRow("a system account") << QStringLiteral("root") << true << names("alice carol root");
+    QTest::newRow("cancel keeps the members") << QStringLiteral("bob") << false << names("alice carol");
+}
+
+void DocSnippetsTest::chooseMembersAmongAll()
+{
+    QFETCH(QString, newMember);
+    QFETCH(bool, accept);
+    QFETCH(QStringList, expected);
+
+    answerNextDialog(
+        [newMember](QDialog *dialog) {
+            // Shown, and ticked, before anyone clicked.
+            const QModelIndex row = rowOf(dialog, newMember);
+            QVERIFY(row.isValid());
+            QCOMPARE(row.data(Qt::CheckStateRole), QVariant(Qt::Checked));
+            QCOMPARE(dialog->findChild<QComboBox *>()->currentText(), QStringLiteral("All"));
+        },
+        accept);
+    QCOMPARE(Snippets::chooseMembersAmongAll(QStringLiteral("staff"), newMember, nullptr), expected);
+}
+
+void DocSnippetsTest::chooseOwner_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("ordinary") << QStringLiteral("carol") << QStringLiteral("carol");
+    QTest::newRow("behind the Ordinary filter") << QStringLiteral("root") << QStringLiteral("root");
+    QTest::newRow("no such account") << QStringLiteral("nobody") << QString();
+}
+
+void DocSnippetsTest::chooseOwner()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, expected);
+
+    answerNextDialog({}, true);
+    QCOMPARE(Snippets::chooseOwner(current, nullptr), expected);
+}
+
+void DocSnippetsTest::chooseGroupsWith_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("ok") << true << names("staff users");
+    QTest::newRow("cancel") << false << names("users");
+}
+
+void DocSnippetsTest::chooseGroupsWith()
+{
+    QFETCH(bool, accept);
+    QFETCH(QStringList, expected);
+
+    answerNextDialog(
+        [](QDialog *dialog) {
+            const auto *view = dialog->findChild<QTreeView *>();
+            QCOMPARE(view->model()->rowCount(), 2);
+            QCOMPARE(dialog->findChild<QComboBox *>()->currentText(), QStringLiteral("Selected"));
+        },
+        accept);
+    QCOMPARE(Snippets::chooseGroupsWith(names("users"), QStringLiteral("staff"), nullptr), expected);
+}
+
+void DocSnippetsTest::choosePrimaryGroup_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("ok") << true << QStringLiteral("staff");
+    QTest::newRow("cancel") << false << QStringLiteral("staff");
+}
+
+void DocSnippetsTest::choosePrimaryGroup()
+{
+    QFETCH(bool, accept);
+    QFETCH(QString, expected);
+
+    answerNextDialog(
+        [](QDialog *dialog) {
+            const QModelIndex current = dialog->findChild<QTreeView *>()->currentIndex();
+            QCOMPARE(current.data().toString(), QStringLiteral("staff"));
+        },
+        accept);
+    QCOMPARE(Snippets::choosePrimaryGroup(QStringLiteral("staff"), nullptr), expected);
 }
 
 void DocSnippetsTest::choosePicture_data()
@@ -493,6 +598,20 @@ void DocSnippetsTest::describeValue()
         value.source.line = 4;
     }
     QCOMPARE(Snippets::describeValue(value), expected);
+}
+
+void DocSnippetsTest::describeSession()
+{
+    QVERIFY(SystemFixture::writeLimitsConf("alice soft fsize 1024\n"
+                                           "alice hard fsize unlimited\n"
+                                           "alice - cpu 10\n"
+                                           "alice - nice -5\n"
+                                           "alice - priority 5\n"
+                                           "alice - maxlogins 3\n"));
+    const QStringList rows = Snippets::describeSession(QStringLiteral("alice"));
+    for (const char *row : {"fsize: 1024 KB / unlimited", "cpu: 10 Minutes / 10 Minutes", "nice: -5 / -5", "priority: 5", "maxlogins: 3"}) {
+        QVERIFY2(rows.contains(QLatin1String(row)), qPrintable(rows.join(QLatin1Char('\n'))));
+    }
 }
 
 void DocSnippetsTest::describeChroot_data()

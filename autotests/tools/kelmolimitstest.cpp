@@ -667,7 +667,9 @@ void KelmoLimitsTest::table()
     QVERIFY2(hasLine(QStringLiteral("nproc +18446744073709551614 +18446744073709551614 +%1 +%1").arg(QRegularExpression::escape(at(5)))), qPrintable(out));
     QVERIFY2(hasLine(QStringLiteral("as +unlimited +unlimited +%1 +%1").arg(QRegularExpression::escape(at(7)))), qPrintable(out));
     QVERIFY2(hasLine(QStringLiteral("nofile +1000 +4096 +%1 +%2").arg(QRegularExpression::escape(at(8)), QRegularExpression::escape(at(9)))), qPrintable(out));
-    QVERIFY2(hasLine(QStringLiteral("stack +102400 +inherited +%1").arg(QRegularExpression::escape(at(10)))), qPrintable(out));
+    // In the units of limits.conf, as the line has it, not in setrlimit()'s.
+    QVERIFY2(hasLine(QStringLiteral("stack +100 KB +inherited +%1").arg(QRegularExpression::escape(at(10)))), qPrintable(out));
+    QVERIFY2(hasLine(QStringLiteral("fsize +18014398509481981 KB +18014398509481981 KB +%1 +%1").arg(QRegularExpression::escape(at(6)))), qPrintable(out));
     QVERIFY2(hasLine(QStringLiteral("cpu +inherited +inherited")), qPrintable(out));
     const QStringList lines = out.split(QLatin1Char('\n'));
     const int softColumn = lines.at(2).indexOf(QLatin1String("Soft"));
@@ -678,7 +680,7 @@ void KelmoLimitsTest::table()
     }
 
     QVERIFY2(hasLine(QStringLiteral("Priority: +5 \\(%1\\)").arg(QRegularExpression::escape(at(11)))), qPrintable(out));
-    QVERIFY2(hasLine(QStringLiteral("No new privileges: +yes \\(%1\\)").arg(QRegularExpression::escape(at(12)))), qPrintable(out));
+    QVERIFY2(hasLine(QStringLiteral("No new privileges: +Enabled \\(%1\\)").arg(QRegularExpression::escape(at(12)))), qPrintable(out));
     QVERIFY2(hasLine(QStringLiteral("Chroot: +inherited")), qPrintable(out));
     QVERIFY2(hasLine(QStringLiteral("Session: allowed")), qPrintable(out));
     QVERIFY2(hasLine(QStringLiteral("Lines passed over:")), qPrintable(out));

@@ -7,7 +7,8 @@
 # Builds the API reference that DOXYFILE describes into OUTPUT/html and
 # fails on any warning of Doxygen's (DOXYFILE sets WARN_AS_ERROR to
 # FAIL_ON_WARNINGS): a public class, function or member without a doc
-# comment, a parameter left out, a snippet that is not there. Doxygen says
+# comment, a parameter left out, a snippet that is not there; and on the
+# noise of Qt's tag files in a class page (see the checks below). Doxygen says
 # nothing of an enumerator without one, so its XML output (OUTPUT/xml) is
 # searched for those. INPUT stands in for the public headers, so that the
 # tests can show the check failing on a header of their own.
@@ -38,6 +39,35 @@ set(undocumented)
 if(NOT status EQUAL 0)
     list(APPEND undocumented "Doxygen failed (${status}) on the warnings above: document what they name")
 endif()
+
+# Parameter names that Doxygen linked to members of the same name.
+find_program(PERL perl REQUIRED)
+get_filename_component(here "${CMAKE_CURRENT_LIST_FILE}" DIRECTORY)
+execute_process(COMMAND "${PERL}" "${here}/unlinkparameters.pl" "${OUTPUT}/html" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    list(APPEND undocumented "unlinkparameters.pl failed (${status})")
+endif()
+
+# The noise that Qt's tag files bring into the lists of inherited members,
+# which the settings keep out: a doubled "const", Qt's macros as member
+# functions, and a parameter name linked to a member.
+file(GLOB pages "${OUTPUT}/html/class*.html" "${OUTPUT}/html/struct*.html")
+foreach(page IN LISTS pages)
+    file(READ "${page}" html)
+    get_filename_component(page_name "${page}" NAME)
+    if(html MATCHES "const const")
+        list(APPEND undocumented "${page_name}: \"const const\" in a declaration")
+    endif()
+    if(html MATCHES "class=\"memitem:(Q_[A-Z_]+|QT_[A-Z_]+|QWIDGETSIZE_MAX)[ \"]")
+        list(APPEND undocumented "${page_name}: the macro ${CMAKE_MATCH_1} listed as a member")
+    endif()
+    if(html MATCHES "(\\*|&amp;)<a class=\"el(Ref)?\" href=\"[^\"]*\">([A-Za-z_][A-Za-z0-9_]*)</a>[,)=]")
+        list(APPEND undocumented "${page_name}: the parameter name ${CMAKE_MATCH_3} linked to a member")
+    endif()
+    if(html MATCHES "[(,*] ?<a class=\"code hl_functionRef\" href=\"[^\"]*\">([A-Za-z_][A-Za-z0-9_]*)</a>[,)]")
+        list(APPEND undocumented "${page_name}: the variable ${CMAKE_MATCH_1} of an example linked to a member")
+    endif()
+endforeach()
 
 # <memberdef kind="enum" prot="public"> holds one <enumvalue> per
 # enumerator, each with a <briefdescription> and a <detaileddescription>

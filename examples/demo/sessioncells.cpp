@@ -9,8 +9,6 @@
 
 #include <KLocalizedString>
 
-#include <limits>
-
 namespace
 {
 const quint64 bytesPerKilobyte = 1024;
@@ -50,64 +48,9 @@ SessionLimits::Setting setting(const SessionLimits &limits, const QString &item)
     return limits.loginLimit();
 }
 
-QString numberText(quint64 number, const QString &item)
-{
-    const quint64 intMax = quint64(std::numeric_limits<int>::max());
-    switch (LimitsParser::valueType(item)) {
-    case LimitsParser::Bytes:
-        if (number <= intMax) {
-            return LimitsParser::valueToString(int(number), item);
-        }
-        return i18nc("@item:intable limit value in bytes", "%1 bytes", QString::number(number));
-    case LimitsParser::Kilobytes:
-        if (number % bytesPerKilobyte == 0 && number / bytesPerKilobyte <= intMax) {
-            return LimitsParser::valueToString(int(number / bytesPerKilobyte), item);
-        }
-        return i18nc("@item:intable limit value in bytes", "%1 bytes", QString::number(number));
-    case LimitsParser::Minutes:
-        if (number % secondsPerMinute == 0 && number / secondsPerMinute <= intMax) {
-            return LimitsParser::valueToString(int(number / secondsPerMinute), item);
-        }
-        return i18nc("@item:intable limit value in seconds", "%1 seconds", QString::number(number));
-    default:
-        break;
-    }
-    if (item == QLatin1String("nice") && number <= quint64(2 * niceBase)) {
-        return QString::number(niceBase - qint64(number));
-    }
-    return QString::number(number);
-}
-
-QString valueText(const SessionLimits::Value &value, const QString &item)
-{
-    switch (value.state) {
-    case SessionLimits::Value::Inherited:
-        break;
-    case SessionLimits::Value::Unlimited:
-        return i18nc("@item:intable limit value", "unlimited");
-    case SessionLimits::Value::Limited:
-        return numberText(value.number, item);
-    }
-    return i18nc("@item:intable limit value left as the session finds it", "inherited");
-}
-
-QString settingText(const SessionLimits::Setting &setting, const QString &item)
-{
-    if (!setting.value.isValid()) {
-        return i18nc("@item:intable limit value left as the session finds it", "inherited");
-    }
-    if (item == QLatin1String("nonewprivs")) {
-        return LimitsParser::valueToString(setting.value.toBool() ? 1 : 0, item);
-    }
-    if ((item == QLatin1String("maxlogins") || item == QLatin1String("maxsyslogins")) && setting.value.toInt() < 0) {
-        return i18nc("@item:intable login limit", "unlimited");
-    }
-    return setting.value.toString();
-}
-
 SessionCells::Cell cellOf(const SessionLimits::Value &value, const QString &item)
 {
-    return {valueText(value, item), SessionCells::sourceText(value.source), value.source.kind == SessionLimits::Source::Line};
+    return {SessionLimits::valueText(item, value), SessionCells::sourceText(value.source), value.source.kind == SessionLimits::Source::Line};
 }
 
 // The configured value in setrlimit()'s units, as the module reads the same
@@ -160,7 +103,7 @@ SessionCells::Cell SessionCells::soft(const SessionLimits &limits, const QString
     }
     if (isSettingItem(limits, item)) {
         const SessionLimits::Setting value = setting(limits, item);
-        return {settingText(value, item), sourceText(value.source), value.source.kind == SessionLimits::Source::Line};
+        return {SessionLimits::settingText(item, value), sourceText(value.source), value.source.kind == SessionLimits::Source::Line};
     }
     return Cell();
 }

@@ -17,8 +17,9 @@
  * the configured value that LimitsParser::getItem() gives is what the
  * module sets.
  *
- * The module's values are in setrlimit()'s units; they are shown in the
- * catalogue's units (KB, minutes, nice levels) where that is exact.
+ * The module's values are in setrlimit()'s units; SessionLimits::valueText()
+ * and SessionLimits::settingText() show them in the catalogue's units (KB,
+ * minutes, nice levels) where that is exact.
  */
 class SessionCells
 {

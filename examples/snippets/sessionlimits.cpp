@@ -79,3 +79,19 @@ QStringList Snippets::describeIgnoredLines(const SessionLimits &limits)
     return report;
 }
 //! [ignored]
+
+//! [value text]
+QStringList Snippets::describeSession(const QString &userName)
+{
+    const SessionLimits limits = SessionLimits::forUser(UserInfo::getUser(userName));
+    QStringList rows;
+    for (const QString &item : SessionLimits::resourceItems()) {
+        // "fsize: 1024 KB / unlimited", in the units of limits.conf
+        rows << QStringLiteral("%1: %2 / %3").arg(item, SessionLimits::valueText(item, limits.soft(item)), SessionLimits::valueText(item, limits.hard(item)));
+    }
+    rows << QStringLiteral("priority: ") + SessionLimits::settingText(QStringLiteral("priority"), limits.priority());
+    const QString logins = limits.loginsCountedPerUser() ? QStringLiteral("maxlogins") : QStringLiteral("maxsyslogins");
+    rows << logins + QStringLiteral(": ") + SessionLimits::settingText(logins, limits.loginLimit());
+    return rows;
+}
+//! [value text]

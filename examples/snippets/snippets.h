@@ -61,9 +61,13 @@ QTreeView *createGroupsOfAccount(const QString &userName, QWidget *parent);
 
 // userselectdialog.cpp
 QStringList chooseMembers(const QString &groupName, const QStringList &currentMembers, QWidget *parent);
+QStringList chooseMembersAmongAll(const QString &groupName, const QString &newMember, QWidget *parent);
+QString chooseOwner(const QString &currentOwner, QWidget *parent);
 
 // groupselectdialog.cpp
 QString chooseGroup(QWidget *parent);
+QStringList chooseGroupsWith(const QStringList &groups, const QString &required, QWidget *parent);
+QString choosePrimaryGroup(const QString &currentGroup, QWidget *parent);
 
 // usericondialog.cpp
 QPixmap choosePicture(const QPixmap &current, QWidget *parent);
@@ -85,6 +89,7 @@ QStringList linesOfDomain(const QString &domain);
 SessionLimits::Value openFilesInSession(const QString &userName);
 SessionLimits sessionLimitsOfConf(const UserInfo &user, const QString &confFile);
 QString describeValue(const SessionLimits::Value &value);
+QStringList describeSession(const QString &userName);
 QString describeChroot(const SessionLimits &limits);
 QStringList describeIgnoredLines(const SessionLimits &limits);
 }

@@ -37,6 +37,22 @@ struct group;
  * worker thread while its GUI thread looks single groups up. A record itself
  * is an ordinary value: it may be read on several threads, but not changed
  * on one while another uses it.
+ *
+ * @par Log messages
+ * In the default category, as warnings:
+ * - "GroupInfo: unable to find group entry by name: NAME", from
+ *   getGroup(const QString &) for a name that is no group (and from every
+ *   UserInfo record on a machine without "kelmo-admin");
+ * - "GroupInfo: unable to find group entry by gid: GID", from
+ *   getGroup(unsigned int) for a GID that is no group;
+ * - "GroupInfo: unable to open /etc/group" (or "/etc/passwd", whose accounts
+ *   give the primary members), where getGroups() cannot read it.
+ *
+ * A tool silences them with a message handler that drops the warnings
+ * beginning with "UserInfo: " and "GroupInfo: " (qInstallMessageHandler(),
+ * see the main page), or with the rule "default.warning=false"
+ * (QLoggingCategory::setFilterRules(), QT_LOGGING_RULES), which silences
+ * the tool's own qWarning()s as well.
  */
 class KELMOUSERSQT_EXPORT GroupInfo
 {

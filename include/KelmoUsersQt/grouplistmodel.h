@@ -25,6 +25,9 @@
  *
  * @snippet grouplistmodel.cpp groups of account
  *
+ * @par Default filter
+ * Both constructors start with the filter All: every group is a row.
+ *
  * Ticked groups are held as a set of names, not rows, so a tick survives
  * filtering, reloading and removal. A model built with the name of a locked
  * group (typically an account's primary group) gives that group's row no
@@ -47,6 +50,20 @@
  *
  * Indexes are read by row and column only, whatever model made them: map
  * the indexes of a proxy to this model before handing them in.
+ *
+ * @par Icons
+ * The name column's decoration is the theme icon "group" for an ordinary
+ * group and "group-system" for a system one, looked up once when the model
+ * is built (QIcon::fromTheme(), no fallback); a name the theme lacks gives
+ * an empty icon. A directory group's row has the emblem
+ * "network-workgroup" (else "emblem-shared") over its icon.
+ *
+ * @par Log messages
+ * The model logs nothing itself. Its constructors, reload() and
+ * reloadGroup() build GroupInfo records, which warn in the default category
+ * where "/etc/group" or "/etc/passwd" cannot be read ("GroupInfo: unable to
+ * open /etc/group"). See GroupInfo for the warnings and how a tool silences
+ * them.
  */
 class KELMOUSERSQT_EXPORT GroupListModel : public QAbstractTableModel
 {

@@ -15,6 +15,7 @@
 class GroupListModel;
 class QModelIndex;
 class QSortFilterProxyModel;
+class QTreeView;
 
 namespace Ui
 {
@@ -40,6 +41,29 @@ class GroupSelectDialog;
  * The dialog writes nothing: once it has been accepted, the tool reads
  * selectedGroupNames(), selectedGroupName() or activatedGroupName() and
  * stores the choice itself.
+ *
+ * @par Default filter
+ * The filter starts at "All" (GroupListModel's default), where
+ * UserSelectDialog's starts at "Ordinary".
+ *
+ * @par Single selection, side by side with the other dialog
+ * The two dialogs differ in one result of the single-selection mode:
+ * | call | UserSelectDialog | GroupSelectDialog |
+ * |---|---|---|
+ * | selected...Name(), normal mode | the first ticked name | the first ticked name |
+ * | selected...Names(), normal mode | the ticked names | the ticked names |
+ * | selected...Name(), single selection | the current row | the current row |
+ * | selected...Names(), single selection | a list of one: the current row (a null string when none is current) | the ticks, as they stood when the mode was switched on, not the current row |
+ * | current...Name(), either mode | the current row | the current row |
+ * A tool that handles both alike reads selectedUserName() and
+ * selectedGroupName() (or currentUserName() and currentGroupName()) in the
+ * single-selection mode.
+ *
+ * @par Icons and log messages
+ * The rows show GroupListModel's theme icons "group" and "group-system".
+ * The dialog logs nothing itself; its model builds GroupInfo records, which
+ * warn in the default category where "/etc/group" or "/etc/passwd" cannot
+ * be read. See GroupInfo for how a tool silences them.
  *
  * @par Directory sites
  * Where groups also live in a directory (through sssd or nslcd), the rows
@@ -114,6 +138,59 @@ public:
      *         before), not the current row.
      */
     QStringList selectedGroupNames() const;
+
+    /**
+     * The dialog's model, for what the form offers no control of: ticking
+     * or unticking names (@ref GroupListModel::setSelectedGroupName()), a filter
+     * chosen in code (@ref GroupListModel::setFilter(); the combo box follows it),
+     * a name not yet created (GroupListModel::setNewGroupName()), or a reload after
+     * the tool changed the account databases. Its rows stand behind a
+     * sort-and-filter proxy: an index of view() is not one of the model's.
+     *
+     * @snippet groupselectdialog.cpp model
+     *
+     * @return the model, owned by the dialog and valid as long as it is
+     */
+    GroupListModel *model() const;
+
+    /**
+     * The tree view of the rows, for a tool that sizes or sorts its columns
+     * or reads its selection itself. Its model is the proxy in front of
+     * model(): map its indexes through
+     * QSortFilterProxyModel::mapToSource() before asking model() about
+     * them. A tool that replaces its model or its selection model breaks
+     * the dialog.
+     *
+     * @return the view, owned by the dialog and valid as long as it is
+     */
+    QTreeView *view() const;
+
+    /**
+     * @return the name of the group of the view's current row, in either
+     *         mode; a null string when no row is current. In the
+     *         single-selection mode this is selectedGroupName().
+     */
+    QString currentGroupName() const;
+
+    /**
+     * Makes the row of the group @p name the view's current and only
+     * selected row, and scrolls to it, as a click on it would; an empty
+     * @p name leaves no row current. Ticks are not changed: in the normal
+     * mode, tick through model().
+     *
+     * A row that the filter or the search text hides cannot be current:
+     * choose the filter first (GroupListModel::setFilter() through model()), and
+     * clear the search field, which the person at the screen may have
+     * typed into.
+     *
+     * @snippet groupselectdialog.cpp current
+     *
+     * @param name the name of the group, compared exactly
+     * @return @c true when the row is current (or none, for an empty
+     *         @p name); @c false, changing nothing, when no row shown has
+     *         that name
+     */
+    bool setCurrentGroupName(const QString &name);
 
 private Q_SLOTS:
     KELMOUSERSQT_NO_EXPORT void on_groupsTreeView_doubleClicked(const QModelIndex &index);

@@ -80,6 +80,10 @@ struct LimitsField {
  * catalogue and the descriptions) needs no parser object. The const
  * operations may run on several threads at once, but not while the same
  * object is being re-read.
+ *
+ * @par Log messages
+ * None: readLimitsConf() hands what it could not read to the tool in its
+ * error string, and the lookups and texts cannot fail.
  */
 class KELMOUSERSQT_EXPORT LimitsParser
 {

@@ -51,6 +51,20 @@ class PasswordHasherPrivate;
  *
  * A PasswordHasher is an implicitly shared value; its functions may be
  * called from several threads at once.
+ *
+ * @par Log messages
+ * In the category "kelmo.users.utils", as warnings beginning with
+ * "PasswordHasher: ", never holding a password or a hash:
+ * - from system(), where the pam_unix line asks for a method that libxcrypt
+ *   does not make here or counts as legacy: the line, the method, and the
+ *   method used instead;
+ * - from hash(), where a password holds U+0000 or half a surrogate pair,
+ *   where no salt of the cost can be made, where the method is legacy here,
+ *   or where hashing failed: the method and why.
+ *
+ * A tool silences them with the rule "kelmo.users.utils.warning=false"
+ * (QLoggingCategory::setFilterRules(), or QT_LOGGING_RULES), which silences
+ * UserUtils' warning too.
  */
 class KELMOUSERSQT_EXPORT PasswordHasher
 {

@@ -41,6 +41,16 @@ class SessionLimitsPrivate;
  *
  * A SessionLimits is an implicitly shared value; its const functions may be
  * called from several threads at once.
+ *
+ * @par Display texts
+ * valueText() and settingText() give a value as an administrator reads
+ * it, translated and in the units of limits.conf ("1024 KB", "10 Minutes",
+ * the nice level, "unlimited", "inherited"); the numbers of Value are in
+ * setrlimit()'s units, which LimitsParser::valueToString() does not take.
+ *
+ * @par Log messages
+ * None: a failure is in errorString(), a refusal in refusalReason(), and
+ * each line passed over in ignoredLines().
  */
 class KELMOUSERSQT_EXPORT SessionLimits
 {
@@ -241,6 +251,49 @@ public:
      *         which init's limits reset
      */
     static QStringList resourceItems();
+
+    /**
+     * The translated text of a resource item's @p value as an administrator
+     * reads it: in the units that limits.conf gives @p item, where the
+     * number is one of them exactly, and never through a double.
+     *
+     * | item | text |
+     * |---|---|
+     * | fsize, data, stack, core, rss, memlock, as | "1024 KB"; "1000 bytes" where not a whole number of KB |
+     * | cpu | "10 Minutes"; "90 seconds" where not a whole number of minutes |
+     * | msgqueue | "819200 bytes" |
+     * | nice | the nice level, -20 to 19 ("-5"), not the kernel's 20 minus it; init's 0 is "20", no raising at all |
+     * | rttime | "500000 µs" |
+     * | nproc, nofile, locks, sigpending, rtprio, and any other | the number |
+     *
+     * An Unlimited value is "unlimited", an Inherited one "inherited", both
+     * translated. Numbers are written without digit grouping, as the file
+     * holds them.
+     *
+     * @snippet sessionlimits.cpp value text
+     *
+     * @param item the name of the resource item, one of resourceItems()
+     * @param value its soft() or hard() value
+     * @return the display text, in the language of the call
+     */
+    static QString valueText(const QString &item, const Value &value);
+
+    /**
+     * The translated text of a session-wide @p setting, as valueText() is
+     * for a resource item: "priority" as its nice level ("5"),
+     * "nonewprivs" as "Enabled" or "Disabled", "chroot" as its directory,
+     * "maxlogins" and "maxsyslogins" as the number of sessions, or
+     * "unlimited" for the -1 of no limit. An inherited setting (invalid
+     * value) is "inherited".
+     *
+     * @param item "priority", "nonewprivs", "chroot", "maxlogins" or
+     *        "maxsyslogins": the item of priority(), noNewPrivs(),
+     *        chroot() or loginLimit() (loginsCountedPerUser() tells
+     *        which of the last two)
+     * @param setting its value
+     * @return the display text, in the language of the call
+     */
+    static QString settingText(const QString &item, const Setting &setting);
 
     /// Creates an answer that is not valid.
     SessionLimits();

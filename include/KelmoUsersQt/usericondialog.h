@@ -60,6 +60,22 @@ class UserIconDialog;
  * directory chosen in the file dialog is an unreadable picture too, and is
  * never opened (opening a FIFO would wait for a writer for good). A file
  * is read whole, up to 256 MiB, and decoded from memory.
+ *
+ * @par Icons
+ * The buttons show the theme icons "document-open", "edit-paste",
+ * "edit-select-all", "object-rotate-right", "object-rotate-left",
+ * "object-flip-horizontal" and "object-flip-vertical"; where the theme
+ * lacks one, the button shows no picture.
+ *
+ * @par Log messages
+ * In the category "kelmo.users.icons", as warnings beginning with
+ * "UserIconDialog: ", each time a picture chosen (a file, the clipboard,
+ * setPixmap()) is not read: larger than the bound above, costlier to decode
+ * than it allows, in a format that gives no size or that only another
+ * plugin reads, above 256 MiB or not a regular file. Each names the file
+ * and why. A tool silences them with the rule
+ * "kelmo.users.icons.warning=false" (QLoggingCategory::setFilterRules(), or
+ * QT_LOGGING_RULES, which overrides the tool's rules).
  */
 class KELMOUSERSQT_EXPORT UserIconDialog : public QDialog
 {

@@ -35,6 +35,22 @@ struct passwd;
  * list every account on a worker thread while its GUI thread looks single
  * accounts up. A record itself is an ordinary value: it may be read on
  * several threads, but not changed on one while another uses it.
+ *
+ * @par Log messages
+ * In the default category, as warnings, from getUser(), getUsers() and
+ * reload() (the records of an account's groups are GroupInfo records):
+ * - "GroupInfo: unable to find group entry by name: kelmo-admin", for every
+ *   record built on a machine without the administrators' group: a list of
+ *   76 accounts logs it 76 times;
+ * - "GroupInfo: unable to find group entry by name: " with no name, for an
+ *   account whose primary group does not exist;
+ * - "UserInfo: unable to open /etc/passwd", where getUsers() cannot read it.
+ *
+ * A tool silences them with a message handler that drops the warnings
+ * beginning with "UserInfo: " and "GroupInfo: " (qInstallMessageHandler(),
+ * see the main page), or with the rule "default.warning=false"
+ * (QLoggingCategory::setFilterRules(), QT_LOGGING_RULES), which silences
+ * the tool's own qWarning()s as well.
  */
 class KELMOUSERSQT_EXPORT UserInfo
 {

@@ -26,6 +26,12 @@
  *
  * @snippet userlistmodel.cpp view
  *
+ * @par Default filter
+ * Both constructors start with the filter Ordinary: system accounts are not
+ * rows until setFilter() says otherwise, and on a fresh system, which has
+ * no ordinary account yet, the model has no rows at all. Call
+ * setFilter(UserListModel::All) for every account.
+ *
  * Ticked accounts are held as a set of names, not rows, so a tick survives
  * filtering, reloading and removal. A model built for a group locks the
  * accounts whose primary group that group is: their rows have no item flags.
@@ -63,6 +69,23 @@
  * name service cache daemon nscd running, and its cache warm, the same took
  * 0.1 s and 0.035 s. Sites with many local accounts should run nscd (or
  * another caching name service); a model without a group asks nothing.
+ *
+ * @par Icons
+ * The name column's decoration is the theme icon "user" for an ordinary
+ * account and "user-system" for a system one, looked up once when the
+ * model is built (QIcon::fromTheme(), no fallback). Debian 13's default
+ * icon theme has no "user-system": there both kinds of rows show the same
+ * icon, or none; a tool that wants them told apart provides the icon in a
+ * theme of its own before it builds the model. A directory account's row
+ * has the emblem "network-workgroup" (else "emblem-shared") over its
+ * icon.
+ *
+ * @par Log messages
+ * The model logs nothing itself. Its constructors, reload() and
+ * reloadUser() build UserInfo records, which warn in the default category:
+ * on a machine without the group "kelmo-admin", once for every account, as
+ * "GroupInfo: unable to find group entry by name: kelmo-admin". See
+ * UserInfo for the warnings and how a tool silences them.
  */
 class KELMOUSERSQT_EXPORT UserListModel : public QAbstractTableModel
 {

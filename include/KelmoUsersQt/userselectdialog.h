@@ -15,6 +15,7 @@
 
 class QModelIndex;
 class QSortFilterProxyModel;
+class QTreeView;
 class UserListModel;
 
 namespace Ui
@@ -42,6 +43,32 @@ class UserSelectDialog;
  * The dialog writes nothing: once it has been accepted, the tool reads
  * selectedUserNames(), selectedUserName() or activatedUserName() and
  * stores the choice itself.
+ *
+ * @par Default filter
+ * The filter starts at "Ordinary" (UserListModel's default): system
+ * accounts are hidden until the person at the screen, or the tool through
+ * model(), chooses another filter.
+ *
+ * @par Single selection, side by side with the other dialog
+ * The two dialogs differ in one result of the single-selection mode:
+ * | call | UserSelectDialog | GroupSelectDialog |
+ * |---|---|---|
+ * | selected...Name(), normal mode | the first ticked name | the first ticked name |
+ * | selected...Names(), normal mode | the ticked names | the ticked names |
+ * | selected...Name(), single selection | the current row | the current row |
+ * | selected...Names(), single selection | a list of one: the current row (a null string when none is current) | the ticks, as they stood when the mode was switched on, not the current row |
+ * | current...Name(), either mode | the current row | the current row |
+ * A tool that handles both alike reads selectedUserName() and
+ * selectedGroupName() (or currentUserName() and currentGroupName()) in the
+ * single-selection mode.
+ *
+ * @par Icons and log messages
+ * The rows show UserListModel's theme icons "user" and "user-system"
+ * (Debian 13's default theme has no "user-system"). The dialog logs nothing
+ * itself; its model builds UserInfo records, which warn in the default
+ * category, on a machine without the group "kelmo-admin" once for every
+ * account ("GroupInfo: unable to find group entry by name: kelmo-admin").
+ * See UserInfo for how a tool silences them.
  *
  * @par Directory sites
  * Where accounts also live in a directory (LDAP, FreeIPA, Active Directory,
@@ -131,6 +158,59 @@ public:
      *         row is current
      */
     QStringList selectedUserNames() const;
+
+    /**
+     * The dialog's model, for what the form offers no control of: ticking
+     * or unticking names (@ref UserListModel::setSelectedUserName()), a filter
+     * chosen in code (@ref UserListModel::setFilter(); the combo box follows it),
+     * a name not yet created (UserListModel::setNewUserName()), or a reload after
+     * the tool changed the account databases. Its rows stand behind a
+     * sort-and-filter proxy: an index of view() is not one of the model's.
+     *
+     * @snippet userselectdialog.cpp model
+     *
+     * @return the model, owned by the dialog and valid as long as it is
+     */
+    UserListModel *model() const;
+
+    /**
+     * The tree view of the rows, for a tool that sizes or sorts its columns
+     * or reads its selection itself. Its model is the proxy in front of
+     * model(): map its indexes through
+     * QSortFilterProxyModel::mapToSource() before asking model() about
+     * them. A tool that replaces its model or its selection model breaks
+     * the dialog.
+     *
+     * @return the view, owned by the dialog and valid as long as it is
+     */
+    QTreeView *view() const;
+
+    /**
+     * @return the name of the account of the view's current row, in either
+     *         mode; a null string when no row is current. In the
+     *         single-selection mode this is selectedUserName().
+     */
+    QString currentUserName() const;
+
+    /**
+     * Makes the row of the account @p name the view's current and only
+     * selected row, and scrolls to it, as a click on it would; an empty
+     * @p name leaves no row current. Ticks are not changed: in the normal
+     * mode, tick through model().
+     *
+     * A row that the filter or the search text hides cannot be current:
+     * choose the filter first (UserListModel::setFilter() through model()), and
+     * clear the search field, which the person at the screen may have
+     * typed into.
+     *
+     * @snippet userselectdialog.cpp current
+     *
+     * @param name the name of the account, compared exactly
+     * @return @c true when the row is current (or none, for an empty
+     *         @p name); @c false, changing nothing, when no row shown has
+     *         that name
+     */
+    bool setCurrentUserName(const QString &name);
 
 private Q_SLOTS:
     KELMOUSERSQT_NO_EXPORT void on_usersTreeView_doubleClicked(const QModelIndex &index);

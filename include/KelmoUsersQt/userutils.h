@@ -25,6 +25,24 @@ class QRegularExpressionValidator;
  *
  * Every function is static; the class holds no state. Nothing here writes a
  * system file: storing a name, a hash or a picture is the tool's business.
+ *
+ * @par GOST hashes and libgost.so.2
+ * saltPassword(password, true) hashes with gost_crypt() of libgost.so.2,
+ * loaded on the first call. No Debian release packages a libgost.so.2, so
+ * on a stock Debian system that call returns an empty string, with the
+ * warning below. The project's gost/ directory builds one (Streebog-512 in
+ * the SHA-crypt construction), installed only when the library is
+ * configured with -DKELMO_INSTALL_LIBGOST=ON; a platform's own takes its
+ * place where there is one. No Debian login verifies its "$gost12512hash$"
+ * strings; for GOST hashes in /etc/shadow use PasswordHasher::GostYescrypt.
+ *
+ * @par Log messages
+ * In the category "kelmo.users.utils", as a warning, once per process at
+ * the first GOST hash: "UserUtils: unable to load libgost.so.2: REASON"
+ * where the library is missing or has no gost_crypt(). The validators and
+ * the stock faces log nothing. A tool silences it with the rule
+ * "kelmo.users.utils.warning=false" (QLoggingCategory::setFilterRules(), or
+ * QT_LOGGING_RULES), which silences PasswordHasher's warnings too.
  */
 class KELMOUSERSQT_EXPORT UserUtils
 {

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QSortFilterProxyModel>
 #include <QTimer>
 #include <QTreeView>
@@ -71,6 +72,32 @@ void connectForm(QDialog *dialog,
 
     // The rows are laid out, and the name column fitted, when the view is shown.
     new DeferredLayout(form.treeView);
+}
+
+void followFilter(QComboBox *comboBox, QAbstractItemModel *model, const std::function<int()> &filter)
+{
+    QObject::connect(model, &QAbstractItemModel::modelReset, comboBox, [comboBox, filter] {
+        const int index = comboBox->findData(filter(), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index != -1 && index != comboBox->currentIndex()) {
+            const QSignalBlocker blocker(comboBox);
+            comboBox->setCurrentIndex(index);
+        }
+    });
+}
+
+bool makeCurrent(QTreeView *view, const QSortFilterProxyModel *proxy, const QModelIndex &source)
+{
+    if (!source.isValid()) {
+        view->selectionModel()->clear();
+        return true;
+    }
+    const QModelIndex row = proxy->mapFromSource(source);
+    if (!row.isValid()) {
+        return false;
+    }
+    view->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->scrollTo(row);
+    return true;
 }
 
 void lookUpTypedNames(QDialog *dialog, QLineEdit *filterLineEdit, const std::function<void(const QString &)> &lookUp)

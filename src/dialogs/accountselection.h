@@ -14,6 +14,7 @@
 class QAbstractItemModel;
 class QComboBox;
 class QLineEdit;
+class QModelIndex;
 class QSortFilterProxyModel;
 class QTreeView;
 
@@ -47,6 +48,24 @@ void connectForm(QDialog *dialog,
                  QSortFilterProxyModel *proxy,
                  int currentFilter,
                  const std::function<void(int)> &setFilter);
+
+/**
+ * Keeps @p comboBox on the item of the model's filter, which @p filter
+ * reads, after each reset of @p model: a tool may set the filter on the
+ * model itself, and the combo box must not go on naming another one. The
+ * item is chosen without its handler, since the model already shows it.
+ */
+void followFilter(QComboBox *comboBox, QAbstractItemModel *model, const std::function<int()> &filter);
+
+/**
+ * Makes the row of @p source, an index of the proxy's source model, the
+ * current and only selected row of @p view and scrolls to it; an invalid
+ * @p source leaves no row current.
+ *
+ * @return false, changing nothing, where @p source is valid but the proxy
+ *         hides its row (the search text)
+ */
+bool makeCurrent(QTreeView *view, const QSortFilterProxyModel *proxy, const QModelIndex &source);
 
 /**
  * Hands the text of @p filterLineEdit to @p lookUp once typing has paused

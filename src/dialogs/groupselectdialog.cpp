@@ -12,6 +12,7 @@
 #include <KLocalizedString>
 
 #include <QSortFilterProxyModel>
+#include <QTreeView>
 
 GroupSelectDialog::GroupSelectDialog(const QString &primaryGroupName, const QStringList &selectedNames, QWidget *parent)
     : QDialog(parent)
@@ -38,6 +39,9 @@ GroupSelectDialog::GroupSelectDialog(const QString &primaryGroupName, const QStr
                                   [this](int filter) {
                                       m_model->setFilter(GroupListModel::Filter(filter));
                                   });
+    AccountSelection::followFilter(ui->groupFilterComboBox, m_model, [this] {
+        return int(m_model->filter());
+    });
     AccountSelection::lookUpTypedNames(this, ui->filterLineEdit, [this](const QString &name) {
         m_model->findOrAddGroup(name);
     });
@@ -87,4 +91,29 @@ QStringList GroupSelectDialog::selectedGroupNames() const
 void GroupSelectDialog::on_groupsTreeView_doubleClicked(const QModelIndex &index)
 {
     AccountSelection::activate(this, m_model->group(m_proxyModel->mapToSource(index)), m_activatedGroupName);
+}
+
+GroupListModel *GroupSelectDialog::model() const
+{
+    return m_model;
+}
+
+QTreeView *GroupSelectDialog::view() const
+{
+    return ui->groupsTreeView;
+}
+
+QString GroupSelectDialog::currentGroupName() const
+{
+    const GroupInfo *record = m_model->group(m_proxyModel->mapToSource(ui->groupsTreeView->currentIndex()));
+    return record ? record->name() : QString();
+}
+
+bool GroupSelectDialog::setCurrentGroupName(const QString &name)
+{
+    if (name.isEmpty()) {
+        return AccountSelection::makeCurrent(ui->groupsTreeView, m_proxyModel, QModelIndex());
+    }
+    const QModelIndex source = m_model->findGroup(name);
+    return source.isValid() && AccountSelection::makeCurrent(ui->groupsTreeView, m_proxyModel, source);
 }

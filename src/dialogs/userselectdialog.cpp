@@ -12,6 +12,7 @@
 #include <KLocalizedString>
 
 #include <QSortFilterProxyModel>
+#include <QTreeView>
 
 UserSelectDialog::UserSelectDialog(const GroupInfo &group, const QStringList &selectedNames, QWidget *parent)
     : QDialog(parent)
@@ -39,6 +40,9 @@ UserSelectDialog::UserSelectDialog(const GroupInfo &group, const QStringList &se
                                   [this](int filter) {
                                       m_model->setFilter(UserListModel::Filter(filter));
                                   });
+    AccountSelection::followFilter(ui->userFilterComboBox, m_model, [this] {
+        return int(m_model->filter());
+    });
     AccountSelection::lookUpTypedNames(this, ui->filterLineEdit, [this](const QString &name) {
         m_model->findOrAddUser(name);
     });
@@ -92,4 +96,29 @@ QStringList UserSelectDialog::selectedUserNames() const
 void UserSelectDialog::on_usersTreeView_doubleClicked(const QModelIndex &index)
 {
     AccountSelection::activate(this, m_model->user(m_proxyModel->mapToSource(index)), m_activatedUserName);
+}
+
+UserListModel *UserSelectDialog::model() const
+{
+    return m_model;
+}
+
+QTreeView *UserSelectDialog::view() const
+{
+    return ui->usersTreeView;
+}
+
+QString UserSelectDialog::currentUserName() const
+{
+    const UserInfo *record = m_model->user(m_proxyModel->mapToSource(ui->usersTreeView->currentIndex()));
+    return record ? record->name() : QString();
+}
+
+bool UserSelectDialog::setCurrentUserName(const QString &name)
+{
+    if (name.isEmpty()) {
+        return AccountSelection::makeCurrent(ui->usersTreeView, m_proxyModel, QModelIndex());
+    }
+    const QModelIndex source = m_model->findUser(name);
+    return source.isValid() && AccountSelection::makeCurrent(ui->usersTreeView, m_proxyModel, source);
 }

@@ -18,19 +18,6 @@ namespace
 {
 const QString columnGap = QStringLiteral("  ");
 
-QString valueText(const SessionLimits::Value &value)
-{
-    switch (value.state) {
-    case SessionLimits::Value::Inherited:
-        break;
-    case SessionLimits::Value::Unlimited:
-        return i18nc("@item:intable limit value", "unlimited");
-    case SessionLimits::Value::Limited:
-        return QString::number(value.number);
-    }
-    return i18nc("@item:intable limit value left as the session finds it", "inherited");
-}
-
 // Columns padded to their widest cell; the last one is not padded.
 QString alignedRows(const QList<QStringList> &rows)
 {
@@ -73,47 +60,51 @@ QString itemTable(const SessionLimits &limits)
             softFrom = softFrom.isEmpty() ? i18nc("@item:intable an inherited soft limit above the new hard one", "at most hard")
                                           : i18nc("@item:intable %1 is FILE:LINE", "%1, lowered to hard", softFrom);
         }
-        rows.append({item, valueText(soft), valueText(hard), softFrom, LimitsTableReport::printable(hard.source.toString())});
+        rows.append({item,
+                     SessionLimits::valueText(item, soft),
+                     SessionLimits::valueText(item, hard),
+                     softFrom,
+                     LimitsTableReport::printable(hard.source.toString())});
     }
     return alignedRows(rows);
 }
 
-QString settingText(const SessionLimits::Setting &setting, const QString &value)
+QString settingText(const QString &item, const SessionLimits::Setting &setting, const QString &value)
 {
     if (!setting.value.isValid()) {
-        return i18nc("@info a session setting left as the session finds it", "inherited");
+        return SessionLimits::settingText(item, setting);
     }
     return i18nc("@info a session setting and the file:line that set it", "%1 (%2)", value, LimitsTableReport::printable(setting.source.toString()));
+}
+
+QString settingText(const QString &item, const SessionLimits::Setting &setting)
+{
+    return settingText(item, setting, LimitsTableReport::printable(SessionLimits::settingText(item, setting)));
 }
 
 QString loginsText(const SessionLimits &limits)
 {
     const SessionLimits::Setting logins = limits.loginLimit();
-    if (!logins.value.isValid()) {
-        return settingText(logins, QString());
-    }
+    const QString item = limits.loginsCountedPerUser() ? QStringLiteral("maxlogins") : QStringLiteral("maxsyslogins");
     const int limit = logins.value.toInt();
+    if (!logins.value.isValid() || limit < 0) {
+        return settingText(item, logins);
+    }
     QString value;
-    if (limit < 0) {
-        value = i18nc("@info login limit", "no limit");
-    } else if (limits.loginsCountedPerUser()) {
+    if (limits.loginsCountedPerUser()) {
         value = i18nc("@info login limit (maxlogins)", "sessions of the account: %1", limit);
     } else {
         value = i18nc("@info login limit (maxsyslogins)", "sessions on the whole system: %1", limit);
     }
-    return settingText(logins, value);
+    return settingText(item, logins, value);
 }
 
 QString settingsTable(const SessionLimits &limits)
 {
-    const SessionLimits::Setting priority = limits.priority();
-    const SessionLimits::Setting noNewPrivs = limits.noNewPrivs();
-    const SessionLimits::Setting chroot = limits.chroot();
-    const QString noNewPrivsValue = noNewPrivs.value.toBool() ? i18nc("@info nonewprivs", "yes") : i18nc("@info nonewprivs", "no");
     return alignedRows({
-        {i18nc("@info:label", "Priority:"), settingText(priority, QString::number(priority.value.toInt()))},
-        {i18nc("@info:label", "No new privileges:"), settingText(noNewPrivs, noNewPrivsValue)},
-        {i18nc("@info:label", "Chroot:"), settingText(chroot, LimitsTableReport::printable(chroot.value.toString()))},
+        {i18nc("@info:label", "Priority:"), settingText(QStringLiteral("priority"), limits.priority())},
+        {i18nc("@info:label", "No new privileges:"), settingText(QStringLiteral("nonewprivs"), limits.noNewPrivs())},
+        {i18nc("@info:label", "Chroot:"), settingText(QStringLiteral("chroot"), limits.chroot())},
         {i18nc("@info:label", "Logins:"), loginsText(limits)},
     });
 }

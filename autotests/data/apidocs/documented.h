@@ -47,3 +47,22 @@ private:
     void mix();
     bool m_painted = false;
 };
+
+/**
+ * @class Widget documented.h <Widget>
+ *
+ * An object for the check to read, which inherits Qt's members: their
+ * lists must come without the noise of Qt's tag files.
+ */
+class Widget : public QObject
+{
+    Q_OBJECT
+
+public:
+    /**
+     * Builds it.
+     *
+     * @param parent the parent object
+     */
+    explicit Widget(QObject *parent = nullptr);
+};

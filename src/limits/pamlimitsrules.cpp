@@ -141,17 +141,16 @@ inline const char *skipOver(const char *p, unsigned char classes)
 // the bytes passed are added to @p seen.
 inline const char *scanUpTo(const char *p, unsigned char classes, unsigned char &seen)
 {
+    // In a register of its own: a store through @p seen could change the
+    // bytes for all the compiler knows, and would be made for every byte.
+    unsigned char passed = 0;
     unsigned char current;
     while (!((current = classOf(*p)) & classes)) {
-        seen |= current;
+        passed |= current;
         ++p;
     }
+    seen |= passed;
     return p;
-}
-
-inline bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 // The leading digits of @p column, where they are all it has before a byte
@@ -160,12 +159,15 @@ inline bool isDigit(char c)
 bool plainDigits(const PamBytes &column, int maximumDigits, quint64 &number, int &length)
 {
     const char *text = column.constData();
-    const int size = column.size();
+    const int limit = std::min(column.size(), maximumDigits + 1);
     quint64 sum = 0;
     int digits = 0;
-    while (digits < size && digits <= maximumDigits && isDigit(text[digits])) {
-        sum = sum * 10 + quint64(text[digits] - '0');
-        ++digits;
+    for (; digits < limit; ++digits) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(text[digits])) - unsigned('0');
+        if (digit > 9) {
+            break;
+        }
+        sum = sum * 10 + digit;
     }
     if (digits == 0 || digits > maximumDigits) {
         return false;
@@ -299,15 +301,27 @@ struct PamLimitsRules::ReadLine {
 
     PamSource source() const
     {
+        PamSource source;
+        storeInto(source);
+        return source;
+    }
+
+    // Into the bytes @p source holds already, where they are its own: a
+    // value that line after line sets keeps its room, and costs no
+    // allocation each time.
+    void storeInto(PamSource &source) const
+    {
         // What follows a NUL is no part of the line for the module's string
         // functions, nor of its text.
         const void *nul = std::memchr(bytes.constData(), '\0', size_t(bytes.size()));
-        PamSource source;
+        const int size = nul ? int(static_cast<const char *>(nul) - bytes.constData()) : bytes.size();
         source.kind = SessionLimits::Source::Line;
-        source.file = *file;
+        if (source.file.constData() != file->constData()) {
+            source.file = *file;
+        }
         source.line = number;
-        source.bytes = QByteArray(bytes.constData(), nul ? int(static_cast<const char *>(nul) - bytes.constData()) : bytes.size());
-        return source;
+        source.bytes.resize(size);
+        std::memcpy(source.bytes.data(), bytes.constData(), size_t(size));
     }
 };
 
@@ -696,17 +710,17 @@ void PamLimitsRules::apply(const Effect &effect, int sourceClass, const Columns 
     case ItemChroot:
         // Whatever the type and the class: the last line wins.
         state.chrootDir = QByteArray(columns.value.constData(), qMin(columns.value.size(), chrootDirSize - 1));
-        state.chrootSource = line.source();
+        line.storeInto(state.chrootSource);
         return;
     case ItemPriority:
         state.prioritySet = true;
         state.priority = effect.number;
-        state.prioritySource = line.source();
+        line.storeInto(state.prioritySource);
         return;
     case ItemNoNewPrivs:
         state.noNewPrivsSet = true;
         state.noNewPrivs = effect.number != 0;
-        state.noNewPrivsSource = line.source();
+        line.storeInto(state.noNewPrivsSource);
         return;
     case ItemLogins:
     case ItemSystemLogins:
@@ -715,7 +729,7 @@ void PamLimitsRules::apply(const Effect &effect, int sourceClass, const Columns 
         }
         state.loginLimit = effect.number;
         state.loginClass = sourceClass;
-        state.loginSource = line.source();
+        line.storeInto(state.loginSource);
         return;
     default:
         break;
@@ -730,11 +744,14 @@ void PamLimitsRules::apply(const Effect &effect, int sourceClass, const Columns 
         if (soft.sourceClass < sourceClass) {
             return;
         }
-        soft = PamLimitPart{value, sourceClass, line.source()};
+        soft.value = value;
+        soft.sourceClass = sourceClass;
+        line.storeInto(soft.source);
     }
     if (effect.hard && hard.sourceClass >= sourceClass) {
-        // The soft part's copy, where it took one: the same line.
-        hard = PamLimitPart{value, sourceClass, effect.soft ? soft.source : line.source()};
+        hard.value = value;
+        hard.sourceClass = sourceClass;
+        line.storeInto(hard.source);
     }
 }
 

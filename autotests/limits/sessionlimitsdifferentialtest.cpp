@@ -850,6 +850,7 @@ void SessionLimitsDifferentialTest::agreesWithTheModule_data()
     QTest::addRow("words after the value") << conf("* - nofile 100 200\n* - nonewprivs 1 x\n");
     QTest::addRow("carriage returns") << conf("* - nofile 100\r\n* - nonewprivs 1\r\n");
     QTest::addRow("a vertical tab between columns") << conf("* - nofile\v100\n");
+    QTest::addRow("a value of white space alone, before a line of digits") << conf("* - nofile \v\n100: - nproc 50\n* - priority \r\n-7: - core 5\n");
     QTest::addRow("three columns") << conf("* - nofile\n* - nproc 50\n");
     QTest::addRow("one word") << conf("*\nalice\n* - nproc 50\n");
     QTest::addRow("a line longer than 1023 bytes") << conf("* - nofile 100" + QByteArray(2000, ' ') + "\n* - nproc 50\n");

@@ -660,6 +660,7 @@ void SessionLimitsTest::stopLine_data()
         {"uid range", "alice", "900:1100 -\n", "limits.conf:1"},
         {"percent gid as uid", "alice", "%:1000 -\n", "limits.conf:1"},
         {"dash word", "alice", "alice -x\n", "limits.conf:1"},
+        {"after blank lines", "alice", "\n  \t\nalice -\n", "limits.conf:3"},
         {"default does not stop", "alice", "* -\nalice soft nproc 5\n", ""},
         {"percent does not stop", "alice", "% -\n%users -\nalice soft nproc 5\n", ""},
         {"other account", "alice", "bob -\n@sudo -\n:1001 -\nalice soft nproc 5\n", ""},
@@ -876,6 +877,10 @@ void SessionLimitsTest::ignoredLines_data()
     for (const RuleSet ruleSet : bothRuleSets) {
         QTest::addRow("%s: typos", ruleSetTag(ruleSet).constData()) << ruleSet << QStringLiteral("alice") << typos << expected;
         QTest::addRow("%s: typos, root", ruleSetTag(ruleSet).constData()) << ruleSet << QStringLiteral("toor") << typos << expected;
+        // A blank line is nothing: not a part of the line after it.
+        QTest::addRow("%s: blank lines", ruleSetTag(ruleSet).constData())
+            << ruleSet << QStringLiteral("alice") << QByteArray("\n   \nbob soft nproc\n\t\n@1:2:3 -\n")
+            << QStringList{QStringLiteral("limits.conf:3 InvalidLine"), QStringLiteral("limits.conf:5 BadRange")};
         // Nothing after a stop line is read.
         QTest::addRow("%s: after stop", ruleSetTag(ruleSet).constData())
             << ruleSet << QStringLiteral("alice") << QByteArray("bob soft nproc\nalice -\nbob soft nproc\n")
@@ -888,6 +893,14 @@ void SessionLimitsTest::ignoredLines_data()
     QTest::addRow("13: rest of line")
         << SessionLimits::Debian13 << QStringLiteral("alice") << QByteArray("bob soft nofile unlimited\r\nbob\vsoft nproc 5\nbob - nonewprivs 1 0\n")
         << QStringList({QStringLiteral("limits.conf:1 BadValue"), QStringLiteral("limits.conf:2 InvalidLine"), QStringLiteral("limits.conf:3 BadValue")});
+    // 13's value of white space alone is no number, whatever the next line
+    // begins with; 12 sees three words.
+    QTest::addRow("12: value of white space") << SessionLimits::Debian12 << QStringLiteral("alice")
+                                              << QByteArray("bob soft nproc \v\n1000: soft nproc 5\nbob - priority \r\n-5: - nproc 5\n")
+                                              << QStringList({QStringLiteral("limits.conf:1 InvalidLine"), QStringLiteral("limits.conf:3 InvalidLine")});
+    QTest::addRow("13: value of white space") << SessionLimits::Debian13 << QStringLiteral("alice")
+                                              << QByteArray("bob soft nproc \v\n1000: soft nproc 5\nbob - priority \r\n-5: - nproc 5\n")
+                                              << QStringList({QStringLiteral("limits.conf:1 BadValue"), QStringLiteral("limits.conf:3 BadValue")});
     // 12 reads the rest of a long line as a line of its own.
     QTest::addRow("12: long line") << SessionLimits::Debian12 << QStringLiteral("alice") << QByteArray("#" + QByteArray(1022, 'x') + "typo\n")
                                    << QStringList{QStringLiteral("limits.conf:1 InvalidLine")};

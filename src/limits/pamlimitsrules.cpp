@@ -45,37 +45,179 @@ enum RangeKind {
 };
 
 // process_limit()'s names: those of the rlimits, then the others.
+struct ItemName {
+    const char *name = nullptr;
+    int code = -1;
+};
+constexpr int longestItemName = 12; // "maxsyslogins"
+// No length has more than four names ("fsize", "stack", "nproc", "locks").
+using ItemNames = std::array<ItemName, 4>;
+
 int itemCode(const PamBytes &item)
 {
-    // Compared by length first: this runs for every line.
-    static const auto lengths = [] {
-        std::array<int, pamConfigurableRlimitCount> lengths{};
+    // By length: a line's item is compared with the few names as long as
+    // it is, as this runs for every line.
+    static const auto byLength = [] {
+        std::array<ItemNames, longestItemName + 1> byLength{};
+        const auto add = [&byLength](const char *name, int code) {
+            ItemNames &names = byLength[std::strlen(name)];
+            auto free = std::find_if(names.begin(), names.end(), [](const ItemName &entry) {
+                return entry.name == nullptr;
+            });
+            Q_ASSERT(free != names.end());
+            *free = ItemName{name, code};
+        };
         for (int code = 0; code < pamConfigurableRlimitCount; ++code) {
-            lengths[code] = int(std::strlen(pamRlimitNames[code]));
+            add(pamRlimitNames[code], code);
         }
-        return lengths;
+        add("maxlogins", ItemLogins);
+        add("maxsyslogins", ItemSystemLogins);
+        add("priority", ItemPriority);
+        add("nonewprivs", ItemNoNewPrivs);
+        add("chroot", ItemChroot);
+        return byLength;
     }();
-    for (int code = 0; code < pamConfigurableRlimitCount; ++code) {
-        if (item.size() == lengths[code] && std::memcmp(item.constData(), pamRlimitNames[code], size_t(lengths[code])) == 0) {
-            return code;
+    if (item.size() > longestItemName) {
+        return -1;
+    }
+    for (const ItemName &entry : byLength[item.size()]) {
+        if (!entry.name) {
+            break;
         }
-    }
-    if (item == "maxlogins") {
-        return ItemLogins;
-    }
-    if (item == "maxsyslogins") {
-        return ItemSystemLogins;
-    }
-    if (item == "priority") {
-        return ItemPriority;
-    }
-    if (item == "nonewprivs") {
-        return ItemNoNewPrivs;
-    }
-    if (item == "chroot") {
-        return ItemChroot;
+        if (entry.name[0] == item[0] && std::memcmp(entry.name, item.constData(), size_t(item.size())) == 0) {
+            return entry.code;
+        }
     }
     return -1;
+}
+
+// What the module's reading loop makes of each byte, in one table, so that
+// a line is cut into its columns in one pass.
+enum ByteClass : unsigned char {
+    LeadingSpace = 0x01, // isspace() of the C locale: what it skips first
+    WordSpace = 0x02, // what ends a word of sscanf("%s"): isspace(), but '\n' ends the line first
+    Blank = 0x04, // the delimiters of strtok_r(" \t")
+    LineEnd = 0x08, // '#', '\n' and NUL, where the module cuts a line
+    Capital = 0x10, // what tolower() changes in the C locale
+    Colon = 0x20, // a range of UIDs or GIDs
+};
+
+constexpr std::array<unsigned char, 256> byteClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'}) {
+        classes[static_cast<unsigned char>(c)] |= LeadingSpace;
+    }
+    for (const char c : {' ', '\t', '\v', '\f', '\r'}) {
+        classes[static_cast<unsigned char>(c)] |= WordSpace;
+    }
+    classes[' '] |= Blank;
+    classes['\t'] |= Blank;
+    classes['#'] |= LineEnd;
+    classes['\n'] |= LineEnd;
+    classes[0] |= LineEnd;
+    for (int c = 'A'; c <= 'Z'; ++c) {
+        classes[c] |= Capital;
+    }
+    classes[':'] |= Colon;
+    return classes;
+}();
+
+inline unsigned char classOf(char c)
+{
+    return byteClasses[static_cast<unsigned char>(c)];
+}
+
+// Past the bytes of @p classes, which never include a LineEnd: the line's
+// own end stops it.
+inline const char *skipOver(const char *p, unsigned char classes)
+{
+    while (classOf(*p) & classes) {
+        ++p;
+    }
+    return p;
+}
+
+// Up to the first byte of @p classes, which include LineEnd; the classes of
+// the bytes passed are added to @p seen.
+inline const char *scanUpTo(const char *p, unsigned char classes, unsigned char &seen)
+{
+    // In a register of its own: a store through @p seen could change the
+    // bytes for all the compiler knows, and would be made for every byte.
+    unsigned char passed = 0;
+    unsigned char current;
+    while (!((current = classOf(*p)) & classes)) {
+        passed |= current;
+        ++p;
+    }
+    seen |= passed;
+    return p;
+}
+
+// The leading digits of @p column, where they are all it has before a byte
+// that is no digit and are few enough that no sum of them overflows: what
+// strtoul() and its kin read there, without their copy of the column.
+bool plainDigits(const PamBytes &column, int maximumDigits, quint64 &number, int &length)
+{
+    const char *text = column.constData();
+    const int limit = std::min(column.size(), maximumDigits + 1);
+    quint64 sum = 0;
+    int digits = 0;
+    for (; digits < limit; ++digits) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(text[digits])) - unsigned('0');
+        if (digit > 9) {
+            break;
+        }
+        sum = sum * 10 + digit;
+    }
+    if (digits == 0 || digits > maximumDigits) {
+        return false;
+    }
+    number = sum;
+    length = digits;
+    return true;
+}
+
+// The column as the C string the module hands to strtoul() and its kin: its
+// bytes end there, where in the reader's buffer the next line may follow
+// (and a value of white space alone would be read on into it).
+using CString = QVarLengthArray<char, 64>;
+void copyColumn(const PamBytes &column, CString &copy)
+{
+    copy.resize(column.size() + 1);
+    std::memcpy(copy.data(), column.constData(), size_t(column.size()));
+    copy[column.size()] = '\0';
+}
+
+// strtoull(value, &end, 10) of the module: false where it reads no digit.
+bool toUnsigned(const PamBytes &value, quint64 &number)
+{
+    int length = 0;
+    // Nineteen digits are below 2^64.
+    if (plainDigits(value, 19, number, length)) {
+        return true;
+    }
+    CString text;
+    copyColumn(value, text);
+    char *end = nullptr;
+    number = std::strtoull(text.constData(), &end, 10);
+    return !(number == 0 && end == text.constData());
+}
+
+// strtol(value, &end, 10) of the module: false where it reads no digit.
+bool toSigned(const PamBytes &value, long &number)
+{
+    quint64 digits = 0;
+    int length = 0;
+    // Eighteen digits are below 2^63.
+    if (plainDigits(value, 18, digits, length)) {
+        number = long(digits);
+        return true;
+    }
+    CString text;
+    copyColumn(value, text);
+    char *end = nullptr;
+    number = std::strtol(text.constData(), &end, 10);
+    return !(number == 0 && end == text.constData());
 }
 
 bool isLoginItem(int code)
@@ -86,11 +228,6 @@ bool isLoginItem(int code)
 bool isUnlimitedWord(const PamBytes &value)
 {
     return value == "-1" || value == "-" || value == "unlimited" || value == "infinity";
-}
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
 }
 
 // A column as the reader of a message sees it: control characters spelled
@@ -142,20 +279,6 @@ quint64 scaled(quint64 value, quint64 factor)
 }
 }
 
-PamSource PamSource::stored() const
-{
-    PamSource copy = *this;
-    if (copy.bytes.isNull()) {
-        copy.bytes = view.toByteArray();
-    }
-    if (fileName) {
-        copy.file = *fileName;
-    }
-    copy.view = PamBytes();
-    copy.fileName = nullptr;
-    return copy;
-}
-
 SessionLimits::Source PamSource::toSource() const
 {
     SessionLimits::Source source;
@@ -168,16 +291,49 @@ SessionLimits::Source PamSource::toSource() const
     return source;
 }
 
+// A line as the reader handed it over: it may share the reader's buffer,
+// and becomes a PamSource of its own only where it is kept.
+struct PamLimitsRules::ReadLine {
+    const QString *file = nullptr;
+    int number = 0;
+    // With the '\n' that ended it, if any.
+    PamBytes bytes;
+
+    PamSource source() const
+    {
+        PamSource source;
+        storeInto(source);
+        return source;
+    }
+
+    // Into the bytes @p source holds already, where they are its own: a
+    // value that line after line sets keeps its room, and costs no
+    // allocation each time.
+    void storeInto(PamSource &source) const
+    {
+        // What follows a NUL is no part of the line for the module's string
+        // functions, nor of its text.
+        const void *nul = std::memchr(bytes.constData(), '\0', size_t(bytes.size()));
+        const int size = nul ? int(static_cast<const char *>(nul) - bytes.constData()) : bytes.size();
+        source.kind = SessionLimits::Source::Line;
+        if (source.file.constData() != file->constData()) {
+            source.file = *file;
+        }
+        source.line = number;
+        source.bytes.resize(size);
+        std::memcpy(source.bytes.data(), bytes.constData(), size_t(size));
+    }
+};
+
 struct PamLimitsRules::Columns {
     PamBytes domain;
     PamBytes type;
     PamBytes item;
     PamBytes value;
     int count = 0;
-    // The lower-case columns, where a capital letter needs them.
-    QByteArray typeStorage;
-    QByteArray itemStorage;
-    QByteArray valueStorage;
+    // The classes of the bytes of the domain, and of the other columns.
+    unsigned char domainClasses = 0;
+    unsigned char otherClasses = 0;
 };
 
 struct PamLimitsRules::Range {
@@ -192,12 +348,10 @@ struct PamLimitsRules::Effect {
     bool hard = false;
     int number = 0;
     quint64 rlimit = 0;
-    PamBytes chrootDir;
     // false where process_limit() returns before it sets anything
     bool applies = false;
     bool reported = false;
     SessionLimits::IgnoreReason reason = SessionLimits::InvalidLine;
-    QString reasonText;
 };
 
 QString pamLineText(const QByteArray &bytes)
@@ -232,6 +386,43 @@ bool PamLimitsRules::listsIgnored() const
     return m_ignored && m_ignored->size() < listedIgnoredLines;
 }
 
+namespace
+{
+// "min:max", ":max" and "min:" in plain digits, the forms of nearly every
+// range, read without strtoul(); false for any other column, which
+// parseRange() leaves to strtoul() itself.
+bool parsePlainRange(const PamBytes &column, int &kind, uid_t &min, uid_t &max)
+{
+    const PamBytes text = column.startsWith('@') || column.startsWith('%') ? column.mid(1) : column;
+    quint64 number = 0;
+    int length = 0;
+    int colon = 0;
+    if (text.startsWith(':')) {
+        kind = RangeOne;
+    } else if (plainDigits(text, 19, number, length) && length < text.size() && text[length] == ':') {
+        // strtoul() into a uid_t: numbers above 2^32 wrap.
+        kind = RangeBetween;
+        min = uid_t(number);
+        colon = length;
+    } else {
+        return false;
+    }
+    const PamBytes maximum = text.mid(colon + 1);
+    if (maximum.isEmpty()) {
+        kind = kind == RangeOne ? RangeError : RangeFrom;
+        return true;
+    }
+    if (!plainDigits(maximum, 19, number, length) || length != maximum.size()) {
+        return false;
+    }
+    max = uid_t(number);
+    if (kind == RangeOne) {
+        min = max;
+    }
+    return true;
+}
+}
+
 PamLimitsRules::Range PamLimitsRules::parseRange(const PamBytes &column)
 {
     Range range;
@@ -239,10 +430,13 @@ PamLimitsRules::Range PamLimitsRules::parseRange(const PamBytes &column)
     if (colon < 0) {
         return range;
     }
+    if (parsePlainRange(column, range.kind, range.min, range.max)) {
+        return range;
+    }
+    range = Range();
     // The column may share the line's buffer: strtoul() needs its end.
-    QVarLengthArray<char, 64> domain(column.size() + 1);
-    std::memcpy(domain.data(), column.constData(), size_t(column.size()));
-    domain[column.size()] = '\0';
+    CString domain;
+    copyColumn(column, domain);
     const char *text = domain.constData();
     if (text[0] == '@' || text[0] == '%') {
         ++text;
@@ -277,62 +471,77 @@ PamLimitsRules::Range PamLimitsRules::parseRange(const PamBytes &column)
     return range;
 }
 
-PamLimitsRules::Columns PamLimitsRules::splitColumns(const PamBytes &line) const
+// In one pass over the bytes, by their classes: every line the reader hands
+// over ends with its '\n' or has a NUL after it, a LineEnd either way, so
+// that no scan below runs past it.
+bool PamLimitsRules::splitColumns(const PamBytes &read, Columns &columns) const
 {
-    Columns columns;
+    const char *p = read.constData();
+    const char *const end = p + read.size();
+    // The module skips white space first, '\n' too, up to the NUL after it.
+    while (p < end && (classOf(*p) & LeadingSpace)) {
+        ++p;
+    }
+    if (p == end || (classOf(*p) & LineEnd)) {
+        return false;
+    }
     PamBytes *fields[] = {&columns.domain, &columns.type, &columns.item, &columns.value};
-    const int size = line.size();
-    int pos = 0;
     if (m_ruleSet == SessionLimits::Debian12) {
-        // sscanf("%s%s%s%s"): words at any white space; a fifth is not read.
-        while (columns.count < 4) {
-            while (pos < size && pamIsSpace(line[pos])) {
-                ++pos;
-            }
-            if (pos >= size) {
+        // sscanf("%s%s%s%s") on the line cut at its first '#' or '\n': words
+        // at any white space; a fifth is not read.
+        for (PamBytes *field : fields) {
+            p = skipOver(p, WordSpace);
+            if (classOf(*p) & LineEnd) {
                 break;
             }
-            const int start = pos;
-            while (pos < size && !pamIsSpace(line[pos])) {
-                ++pos;
-            }
-            *fields[columns.count++] = PamBytes(line.constData() + start, pos - start);
+            const char *word = p;
+            p = scanUpTo(p, WordSpace | LineEnd, columns.count == 0 ? columns.domainClasses : columns.otherClasses);
+            *field = PamBytes(word, int(p - word));
+            ++columns.count;
         }
-        return columns;
+        return true;
     }
 
     // strtok_r(" \t") for three columns; the value is the rest after the
-    // blank that ended the item, trimmed of blanks only.
+    // blank that ended the item, trimmed of blanks only (split(), trim()).
     for (int field = 0; field < 3; ++field) {
-        while (pos < size && isBlank(line[pos])) {
-            ++pos;
+        p = skipOver(p, Blank);
+        if (classOf(*p) & LineEnd) {
+            return true;
         }
-        if (pos >= size) {
-            return columns;
-        }
-        const int start = pos;
-        while (pos < size && !isBlank(line[pos])) {
-            ++pos;
-        }
-        *fields[field] = PamBytes(line.constData() + start, pos - start);
+        const char *word = p;
+        p = scanUpTo(p, Blank | LineEnd, field == 0 ? columns.domainClasses : columns.otherClasses);
+        *fields[field] = PamBytes(word, int(p - word));
         ++columns.count;
-        if (pos < size) {
-            ++pos;
+        // strtok_r() ends the word on the blank that follows it.
+        if (classOf(*p) & Blank) {
+            ++p;
         }
     }
-    int start = pos;
-    int end = size;
-    while (start < end && isBlank(line[start])) {
-        ++start;
+    p = skipOver(p, Blank);
+    if (classOf(*p) & LineEnd) {
+        return true;
     }
-    while (end > start && isBlank(line[end - 1])) {
-        --end;
+    const char *value = p;
+    const char *valueEnd = scanUpTo(p, LineEnd, columns.otherClasses);
+    while (classOf(valueEnd[-1]) & Blank) {
+        --valueEnd;
     }
-    if (start < end) {
-        columns.value = PamBytes(line.constData() + start, end - start);
-        ++columns.count;
+    columns.value = PamBytes(value, int(valueEnd - value));
+    ++columns.count;
+    return true;
+}
+
+void PamLimitsRules::lowerColumns(Columns &columns)
+{
+    if (!(columns.otherClasses & Capital)) {
+        return;
     }
-    return columns;
+    columns.type = pamToLower(columns.type, m_typeStorage);
+    if (columns.count == 4) {
+        columns.item = pamToLower(columns.item, m_itemStorage);
+        columns.value = pamToLower(columns.value, m_valueStorage);
+    }
 }
 
 int PamLimitsRules::matchingClass(const PamBytes &domain, const Range &range)
@@ -419,7 +628,6 @@ PamLimitsRules::Effect PamLimitsRules::interpret(const Columns &columns, int sou
     if (effect.item < 0) {
         effect.reported = true;
         effect.reason = SessionLimits::UnknownItem;
-        effect.reasonText = !listsIgnored() ? QString() : i18nc("@info why pam_limits passes over a line", "The item “%1” is not known.", displayed(columns.item));
         return effect;
     }
 
@@ -432,13 +640,10 @@ PamLimitsRules::Effect PamLimitsRules::interpret(const Columns &columns, int sou
     } else if (!isLoginItem(effect.item) && effect.item != ItemNoNewPrivs) {
         effect.reported = true;
         effect.reason = SessionLimits::UnknownType;
-        effect.reasonText = !listsIgnored() ? QString() : i18nc("@info why pam_limits passes over a line", "The type “%1” is none of “soft”, “hard” and “-”.", displayed(columns.type));
         return effect;
     }
 
     const PamBytes &value = columns.value;
-    const char *text = value.constData();
-    char *end = nullptr;
     if (effect.item == ItemNoNewPrivs) {
         if (value == "1") {
             effect.number = 1;
@@ -446,38 +651,25 @@ PamLimitsRules::Effect PamLimitsRules::interpret(const Columns &columns, int sou
             // Only logged: the line still sets the flag, to 0.
             effect.reported = true;
             effect.reason = SessionLimits::BadValue;
-            effect.reasonText = !listsIgnored()
-                ? QString()
-                : i18nc("@info why pam_limits passes over a line", "The value “%1” is neither 0 nor 1; it is taken as 0.", displayed(value));
         }
     } else if (effect.item != ItemPriority && effect.item != RLIMIT_NICE && isUnlimitedWord(value)) {
         effect.number = -1;
         effect.rlimit = RLIM_INFINITY;
     } else if (effect.item == ItemPriority || effect.item == RLIMIT_NICE || isLoginItem(effect.item)) {
-        const long number = std::strtol(text, &end, 10);
+        long number = 0;
+        effect.reported = !toSigned(value, number);
         effect.number = int(std::clamp<long>(number, INT_MIN, INT_MAX));
-        if (effect.number == 0 && end == text) {
-            effect.reported = true;
-        }
     } else if (effect.item != ItemChroot) {
-        effect.rlimit = std::strtoull(text, &end, 10);
-        if (effect.rlimit == 0 && end == text) {
-            effect.reported = true;
-        }
+        effect.reported = !toUnsigned(value, effect.rlimit);
     }
     if (effect.reported && effect.item != ItemNoNewPrivs) {
         effect.reason = SessionLimits::BadValue;
-        effect.reasonText = !listsIgnored() ? QString() : i18nc("@info why pam_limits passes over a line", "The value “%1” is not a number.", displayed(value));
         return effect;
     }
 
     if ((sourceClass == PamClassAll || sourceClass == PamClassAllGroup) && effect.item != ItemLogins) {
         effect.reported = true;
         effect.reason = SessionLimits::LoginsOnlyDomain;
-        effect.reasonText = !listsIgnored() ? QString() : i18nc("@info why pam_limits passes over a line; %1 is a domain such as %users",
-                                  "The domain “%1” is for maxlogins only, not for “%2”.",
-                                  displayed(columns.domain),
-                                  displayed(columns.item));
         return effect;
     }
     effect.applies = true;
@@ -512,23 +704,23 @@ quint64 PamLimitsRules::toSetrlimitUnits(int item, quint64 value, int number) co
     }
 }
 
-void PamLimitsRules::apply(const Effect &effect, int sourceClass, const PamSource &source, PamLimitsState &state) const
+void PamLimitsRules::apply(const Effect &effect, int sourceClass, const Columns &columns, const ReadLine &line, PamLimitsState &state) const
 {
     switch (effect.item) {
     case ItemChroot:
         // Whatever the type and the class: the last line wins.
-        state.chrootDir = QByteArray(effect.chrootDir.constData(), qMin(effect.chrootDir.size(), chrootDirSize - 1));
-        state.chrootSource = source.stored();
+        state.chrootDir = QByteArray(columns.value.constData(), qMin(columns.value.size(), chrootDirSize - 1));
+        line.storeInto(state.chrootSource);
         return;
     case ItemPriority:
         state.prioritySet = true;
         state.priority = effect.number;
-        state.prioritySource = source.stored();
+        line.storeInto(state.prioritySource);
         return;
     case ItemNoNewPrivs:
         state.noNewPrivsSet = true;
         state.noNewPrivs = effect.number != 0;
-        state.noNewPrivsSource = source.stored();
+        line.storeInto(state.noNewPrivsSource);
         return;
     case ItemLogins:
     case ItemSystemLogins:
@@ -537,7 +729,7 @@ void PamLimitsRules::apply(const Effect &effect, int sourceClass, const PamSourc
         }
         state.loginLimit = effect.number;
         state.loginClass = sourceClass;
-        state.loginSource = source.stored();
+        line.storeInto(state.loginSource);
         return;
     default:
         break;
@@ -552,42 +744,72 @@ void PamLimitsRules::apply(const Effect &effect, int sourceClass, const PamSourc
         if (soft.sourceClass < sourceClass) {
             return;
         }
-        soft = PamLimitPart{value, sourceClass, source.stored()};
+        soft.value = value;
+        soft.sourceClass = sourceClass;
+        line.storeInto(soft.source);
     }
     if (effect.hard && hard.sourceClass >= sourceClass) {
-        // The soft part's copy, where it took one: the same line.
-        hard = PamLimitPart{value, sourceClass, effect.soft ? soft.source : source.stored()};
+        hard.value = value;
+        hard.sourceClass = sourceClass;
+        line.storeInto(hard.source);
     }
 }
 
-void PamLimitsRules::report(const PamSource &source, SessionLimits::IgnoreReason reason, const QString &text)
+namespace
+{
+QString reasonText(SessionLimits::IgnoreReason reason, const PamBytes &domain, const PamBytes &type, const PamBytes &item, const PamBytes &value)
+{
+    switch (reason) {
+    case SessionLimits::InvalidLine:
+        return i18nc("@info why pam_limits passes over a line", "The line has neither four columns nor the form “<domain> -”.");
+    case SessionLimits::BadRange:
+        return i18nc("@info why pam_limits passes over a line", "The range “%1” is no valid UID or GID range.", displayed(domain));
+    case SessionLimits::UnknownItem:
+        return i18nc("@info why pam_limits passes over a line", "The item “%1” is not known.", displayed(item));
+    case SessionLimits::UnknownType:
+        return i18nc("@info why pam_limits passes over a line", "The type “%1” is none of “soft”, “hard” and “-”.", displayed(type));
+    case SessionLimits::BadValue:
+        if (item == "nonewprivs") {
+            return i18nc("@info why pam_limits passes over a line", "The value “%1” is neither 0 nor 1; it is taken as 0.", displayed(value));
+        }
+        return i18nc("@info why pam_limits passes over a line", "The value “%1” is not a number.", displayed(value));
+    case SessionLimits::LoginsOnlyDomain:
+        return i18nc("@info why pam_limits passes over a line; %1 is a domain such as %users",
+                     "The domain “%1” is for maxlogins only, not for “%2”.",
+                     displayed(domain),
+                     displayed(item));
+    case SessionLimits::UnsupportedRange:
+        return i18nc("@info why pam_limits passes over a line", "A “%” domain cannot give a GID range, as “%1” does.", displayed(domain));
+    }
+    return QString();
+}
+}
+
+void PamLimitsRules::report(const ReadLine &line, SessionLimits::IgnoreReason reason, const Columns &columns)
 {
     ++*m_ignoredCount;
     if (!listsIgnored()) {
         return;
     }
-    SessionLimits::IgnoredLine line;
-    line.file = source.fileName ? *source.fileName : source.file;
-    line.line = source.line;
-    line.text = pamLineText(source.bytes.isNull() ? source.view.toByteArray() : source.bytes);
-    line.reason = reason;
-    line.reasonText = text;
-    m_ignored->append(line);
+    SessionLimits::IgnoredLine ignored;
+    ignored.file = *line.file;
+    ignored.line = line.number;
+    ignored.text = pamLineText(line.source().bytes);
+    ignored.reason = reason;
+    ignored.reasonText = reasonText(reason, columns.domain, columns.type, columns.item, columns.value);
+    m_ignored->append(ignored);
 }
 
-void PamLimitsRules::applyLine(const Columns &columns, const Range &range, const PamSource &source, PamLimitsState &state)
+void PamLimitsRules::applyLine(const Columns &columns, const Range &range, const ReadLine &line, PamLimitsState &state)
 {
     const int sourceClass = matchingClass(columns.domain, range);
     if (sourceClass < 0 && columns.domain.startsWith('%') && (range.kind == RangeFrom || range.kind == RangeBetween)) {
-        report(source,
-               SessionLimits::UnsupportedRange,
-               !listsIgnored() ? QString()
-                               : i18nc("@info why pam_limits passes over a line", "A “%” domain cannot give a GID range, as “%1” does.", displayed(columns.domain)));
+        report(line, SessionLimits::UnsupportedRange, columns);
         return;
     }
-    Effect effect = interpret(columns, sourceClass >= 0 ? sourceClass : classOfForm(columns.domain));
+    const Effect effect = interpret(columns, sourceClass >= 0 ? sourceClass : classOfForm(columns.domain));
     if (effect.reported) {
-        report(source, effect.reason, effect.reasonText);
+        report(line, effect.reason, columns);
     }
     if (sourceClass < 0) {
         return;
@@ -599,8 +821,7 @@ void PamLimitsRules::applyLine(const Columns &columns, const Range &range, const
         state.countsSystemLogins = true;
     }
     if (effect.applies) {
-        effect.chrootDir = columns.value;
-        apply(effect, sourceClass, source, state);
+        apply(effect, sourceClass, columns, line, state);
     }
 }
 
@@ -613,56 +834,28 @@ bool PamLimitsRules::applyFile(const QString &fileName,
 {
     m_ignored = &ignored;
     m_ignoredCount = &ignoredCount;
-    PamBytes read;
-    int number = 0;
-    while (reader.next(read, number)) {
-        // The module's string functions end the line at a NUL.
-        const int size = read.size();
-        const char *bytes = read.constData();
-        int start = 0;
-        while (start < size && pamIsSpace(bytes[start])) {
-            ++start;
-        }
-        // Every line the reader hands over ends with its '\n' or a NUL.
-        const int end = start + int(std::strcspn(bytes + start, "#\n"));
-        if (end == start) {
+    ReadLine line;
+    line.file = &fileName;
+    while (reader.next(line.bytes, line.number)) {
+        Columns columns;
+        if (!splitColumns(line.bytes, columns)) {
             continue;
         }
-        // In the reader's buffer still: what follows the line there is the
-        // '#', '\n' or NUL that ends it, where the number columns end too.
-        const PamBytes line(bytes + start, end - start);
-
-        // The file's name is taken only where the line is kept.
-        PamSource source;
-        source.kind = SessionLimits::Source::Line;
-        source.fileName = &fileName;
-        source.line = number;
-        const void *nul = std::memchr(bytes + end, '\0', size_t(size - end));
-        source.view = PamBytes(bytes, nul ? int(static_cast<const char *>(nul) - bytes) : size);
-
-        Columns columns = splitColumns(line);
-        columns.type = pamToLower(columns.type, columns.typeStorage);
-        const Range range = parseRange(columns.domain);
+        lowerColumns(columns);
+        const Range range = columns.domainClasses & Colon ? parseRange(columns.domain) : Range();
         if (range.kind == RangeError) {
-            report(source,
-                   SessionLimits::BadRange,
-                   !listsIgnored() ? QString()
-                                   : i18nc("@info why pam_limits passes over a line", "The range “%1” is no valid UID or GID range.", displayed(columns.domain)));
+            report(line, SessionLimits::BadRange, columns);
             continue;
         }
         if (columns.count == 4) {
-            columns.item = pamToLower(columns.item, columns.itemStorage);
-            columns.value = pamToLower(columns.value, columns.valueStorage);
-            applyLine(columns, range, source, state);
+            applyLine(columns, range, line, state);
         } else if (columns.count == 2 && columns.type.startsWith('-')) {
             if (stopsReading(columns.domain, range)) {
-                stopLine = source.stored();
+                stopLine = line.source();
                 return false;
             }
         } else {
-            report(source,
-                   SessionLimits::InvalidLine,
-                   !listsIgnored() ? QString() : i18nc("@info why pam_limits passes over a line", "The line has neither four columns nor the form “<domain> -”."));
+            report(line, SessionLimits::InvalidLine, columns);
         }
     }
     return true;

@@ -37,13 +37,6 @@ struct PamSource {
     QByteArray bytes;
 
     SessionLimits::Source toSource() const;
-    /// The bytes of the line where they are still the reader's, and the
-    /// name of its file where file is not taken yet.
-    PamBytes view;
-    const QString *fileName = nullptr;
-
-    /// A copy that owns its bytes.
-    PamSource stored() const;
 };
 
 /// The soft or the hard part of one rlimit as the module holds it.
@@ -115,21 +108,24 @@ public:
                    PamSource &stopLine);
 
 private:
+    struct ReadLine;
     struct Columns;
     struct Range;
     struct Effect;
 
     static Range parseRange(const PamBytes &domain);
-    Columns splitColumns(const PamBytes &line) const;
+    // false where nothing is left of the line once the module has cut it
+    bool splitColumns(const PamBytes &read, Columns &columns) const;
+    void lowerColumns(Columns &columns);
     int matchingClass(const PamBytes &domain, const Range &range);
     bool stopsReading(const PamBytes &domain, const Range &range);
     Effect interpret(const Columns &columns, int sourceClass) const;
-    void applyLine(const Columns &columns, const Range &range, const PamSource &source, PamLimitsState &state);
-    void apply(const Effect &effect, int sourceClass, const PamSource &source, PamLimitsState &state) const;
+    void applyLine(const Columns &columns, const Range &range, const ReadLine &line, PamLimitsState &state);
+    void apply(const Effect &effect, int sourceClass, const Columns &columns, const ReadLine &line, PamLimitsState &state) const;
     quint64 toSetrlimitUnits(int item, quint64 value, int number) const;
     // Whether a reason is worth working out: the list has room.
     bool listsIgnored() const;
-    void report(const PamSource &source, SessionLimits::IgnoreReason reason, const QString &text);
+    void report(const ReadLine &line, SessionLimits::IgnoreReason reason, const Columns &columns);
 
     SessionLimits::RuleSet m_ruleSet;
     PamAccount m_account;
@@ -140,6 +136,11 @@ private:
     // Of the file being applied.
     QList<SessionLimits::IgnoredLine> *m_ignored = nullptr;
     int *m_ignoredCount = nullptr;
+    // The lower-case columns of a line that has capitals, kept from line to
+    // line so that they cost no allocation each.
+    QByteArray m_typeStorage;
+    QByteArray m_itemStorage;
+    QByteArray m_valueStorage;
 };
 
 /// The text of a configuration file's line, for display.

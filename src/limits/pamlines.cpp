@@ -153,6 +153,10 @@ PamBytes pamToLower(const PamBytes &bytes, QByteArray &storage)
         })) {
         return bytes;
     }
-    storage = pamToLower(bytes.toByteArray());
+    // Into the storage as it is: its room is kept from one line to the next.
+    storage.resize(bytes.size());
+    std::transform(begin, end, storage.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    });
     return PamBytes(storage.constData(), int(storage.size()));
 }

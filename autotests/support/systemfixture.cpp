@@ -442,39 +442,25 @@ QByteArray SystemFixture::defaultContent(File file)
     case LimitsConf:
         return QByteArray();
     case NsswitchConf:
+    {
         // Beside a directory (nsrun --directory), sssd after the files.
-        if (qEnvironmentVariableIsSet("KELMO_DIRECTORY")) {
-            return QByteArrayLiteral(
-                "passwd:         files sss\n"
-                "group:          files sss\n"
-                "shadow:         files\n"
-                "gshadow:        files\n"
-                "\n"
-                "hosts:          files\n"
-                "networks:       files\n"
-                "\n"
-                "protocols:      files\n"
-                "services:       files\n"
-                "ethers:         files\n"
-                "rpc:            files\n"
-                "\n"
-                "netgroup:       files\n");
-        }
-        return QByteArrayLiteral(
-            "passwd:         files\n"
-            "group:          files\n"
-            "shadow:         files\n"
-            "gshadow:        files\n"
-            "\n"
-            "hosts:          files\n"
-            "networks:       files\n"
-            "\n"
-            "protocols:      files\n"
-            "services:       files\n"
-            "ethers:         files\n"
-            "rpc:            files\n"
-            "\n"
-            "netgroup:       files\n");
+        const QByteArray accounts = qEnvironmentVariableIsSet("KELMO_DIRECTORY") ? QByteArrayLiteral("files sss") : QByteArrayLiteral("files");
+        return "passwd:         " + accounts + "\n"
+            + "group:          " + accounts + "\n"
+            + QByteArrayLiteral(
+                   "shadow:         files\n"
+                   "gshadow:        files\n"
+                   "\n"
+                   "hosts:          files\n"
+                   "networks:       files\n"
+                   "\n"
+                   "protocols:      files\n"
+                   "services:       files\n"
+                   "ethers:         files\n"
+                   "rpc:            files\n"
+                   "\n"
+                   "netgroup:       files\n");
+    }
     case Shadow:
         return QByteArrayLiteral("root:*:19000:0:99999:7:::\n");
     case LoginDefs:

@@ -143,6 +143,23 @@ SmallFile readSmallFile(const QString &path, QByteArray &content, int &error)
     }
     return SmallFile::Read;
 }
+
+// Why a file that was opened could not be read whole (@p error from a
+// failed read).
+QString whyNotRead(SmallFile result, int error)
+{
+    switch (result) {
+    case SmallFile::NotRegular:
+        return i18nc("@info why a file is not read", "it is not a regular file");
+    case SmallFile::TooLarge:
+        return i18nc("@info why a file is not read", "it is larger than such a file can be");
+    case SmallFile::ReadFailed:
+    case SmallFile::OpenFailed:
+    case SmallFile::Read:
+        break;
+    }
+    return systemError(error);
+}
 }
 
 PamLimitsSession::PamLimitsSession(const SessionLimits::Options &options, const PamAccount &account, bool runningAsRoot)
@@ -252,7 +269,8 @@ bool PamLimitsSession::readNrOpen(bool &found, quint64 &nrOpen)
     const QString path = m_options.procDirectory + QStringLiteral("/sys/fs/nr_open");
     QByteArray content;
     int error = 0;
-    switch (readSmallFile(path, content, error)) {
+    const SmallFile result = readSmallFile(path, content, error);
+    switch (result) {
     case SmallFile::Read:
         found = PamKernelLimits::numberFromFile(content, m_options.ruleSet, nrOpen);
         return true;
@@ -266,13 +284,9 @@ bool PamLimitsSession::readNrOpen(bool &found, quint64 &nrOpen)
         found = false;
         return true;
     case SmallFile::ReadFailed:
-        leaveUnknown(path, systemError(error));
-        return false;
     case SmallFile::NotRegular:
-        leaveUnknown(path, i18nc("@info why a file is not read", "it is not a regular file"));
-        return false;
     case SmallFile::TooLarge:
-        leaveUnknown(path, i18nc("@info why a file is not read", "it is larger than such a file can be"));
+        leaveUnknown(path, whyNotRead(result, error));
         return false;
     }
     return false;
@@ -283,7 +297,8 @@ bool PamLimitsSession::startFromInitLimits()
     const QString path = m_options.procDirectory + QStringLiteral("/1/limits");
     QByteArray content;
     int error = 0;
-    switch (readSmallFile(path, content, error)) {
+    const SmallFile result = readSmallFile(path, content, error);
+    switch (result) {
     case SmallFile::Read:
         break;
     case SmallFile::OpenFailed:
@@ -295,13 +310,9 @@ bool PamLimitsSession::startFromInitLimits()
         content.clear();
         break;
     case SmallFile::ReadFailed:
-        leaveUnknown(path, systemError(error));
-        return false;
     case SmallFile::NotRegular:
-        leaveUnknown(path, i18nc("@info why a file is not read", "it is not a regular file"));
-        return false;
     case SmallFile::TooLarge:
-        leaveUnknown(path, i18nc("@info why a file is not read", "it is larger than such a file can be"));
+        leaveUnknown(path, whyNotRead(result, error));
         return false;
     }
     const PamStartLimits start = PamKernelLimits::startLimits(content, m_options.ruleSet);

@@ -19,7 +19,6 @@
 
 #include <QTest>
 
-#include <algorithm>
 #include <memory>
 
 #include <grp.h>
@@ -135,8 +134,6 @@ private Q_SLOTS:
     void enumerationMatchesRecordByRecord();
     void groupListingMatchesRecordByRecord_data();
     void groupListingMatchesRecordByRecord();
-    void groupModelSortsTheListing_data();
-    void groupModelSortsTheListing();
     void membersListedOncePerGroup();
     void separateEnumerationsReadAnew();
     void loadsManyAccounts();
@@ -284,49 +281,6 @@ void AccountScaleTest::groupListingMatchesRecordByRecord()
     const QStringList expected = groupsRecordByRecord();
     QVERIFY(!expected.isEmpty());
     QCOMPARE(describe(GroupInfo::getGroups()), expected);
-}
-
-void AccountScaleTest::groupModelSortsTheListing_data()
-{
-    QTest::addColumn<QByteArray>("group");
-
-    const QByteArrayList lines = AccountGenerator(300, 300, 3, AccountGenerator::OwnPrimaryGroups).group().split('\n');
-    QByteArrayList reversed(lines.crbegin(), lines.crend());
-    // Every seventh line moved to the end: runs in order of all lengths.
-    QByteArrayList scattered;
-    QByteArrayList moved;
-    for (int line = 0; line < lines.size(); ++line) {
-        (line % 7 == 3 ? moved : scattered).append(lines.at(line));
-    }
-    scattered += moved;
-    // Names given to several groups, whose order must stay the file's.
-    QByteArrayList twice = scattered;
-    for (int line = 0; line < twice.size(); line += 5) {
-        twice[line].replace("team", "twin");
-        twice[line].replace("user", "twin");
-        twice[line] = "same" + twice[line].mid(twice[line].indexOf(':'));
-    }
-    QTest::newRow("in name order") << lines.join('\n');
-    QTest::newRow("reversed") << reversed.join('\n');
-    QTest::newRow("runs of every length") << scattered.join('\n');
-    QTest::newRow("one name given to many groups") << twice.join('\n');
-}
-
-void AccountScaleTest::groupModelSortsTheListing()
-{
-    QFETCH(QByteArray, group);
-    QVERIFY(SystemFixture::writeGroup(group + '\n'));
-
-    QList<GroupInfo> expected = GroupInfo::getGroups();
-    std::stable_sort(expected.begin(), expected.end(), [](const GroupInfo &left, const GroupInfo &right) {
-        return left.name() < right.name();
-    });
-    const GroupListModel model;
-    QList<GroupInfo> rows;
-    for (int row = 0; row < model.rowCount(); ++row) {
-        rows.append(*model.group(model.index(row, 0)));
-    }
-    QCOMPARE(describe(rows), describe(expected));
 }
 
 void AccountScaleTest::membersListedOncePerGroup()

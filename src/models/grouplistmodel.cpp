@@ -10,10 +10,6 @@
 
 #include <KLocalizedString>
 
-#include <algorithm>
-#include <numeric>
-#include <vector>
-
 namespace
 {
 bool passesFilter(const GroupInfo &group, GroupListModel::Filter filter, const QSet<QString> &selectedNames)
@@ -40,73 +36,6 @@ bool passesFilter(const GroupInfo &group, GroupListModel::Filter filter, const Q
 void addOtherSources(QList<GroupInfo> &groups, const QSet<QString> &names)
 {
     AccountRows::addSorted(groups, OtherSources::groups(AccountRows::namesMissing(groups, names)));
-}
-
-// The positions of @p groups in name order, stable: the runs of names that
-// are in order already (a group file mostly lists the groups of the system,
-// then those of the accounts as they were made) are merged pairwise, so that
-// a list in order costs one comparison per record.
-std::vector<int> nameOrder(const QList<GroupInfo> &groups)
-{
-    const int count = groups.size();
-    std::vector<int> order(static_cast<std::size_t>(count));
-    std::iota(order.begin(), order.end(), 0);
-    std::vector<int> runEnds;
-    for (int i = 1; i < count; ++i) {
-        if (groups.at(i).name() < groups.at(i - 1).name()) {
-            runEnds.push_back(i);
-        }
-    }
-    runEnds.push_back(count);
-    const auto byName = [&groups](int left, int right) {
-        return groups.at(left).name() < groups.at(right).name();
-    };
-    std::vector<int> merged(order.size());
-    while (runEnds.size() > 1) {
-        std::vector<int> mergedEnds;
-        int begin = 0;
-        std::size_t run = 0;
-        for (; run + 1 < runEnds.size(); run += 2) {
-            // std::merge takes the left one of two equal names first.
-            std::merge(order.begin() + begin,
-                       order.begin() + runEnds[run],
-                       order.begin() + runEnds[run],
-                       order.begin() + runEnds[run + 1],
-                       merged.begin() + begin,
-                       byName);
-            begin = runEnds[run + 1];
-            mergedEnds.push_back(begin);
-        }
-        if (run < runEnds.size()) {
-            std::copy(order.begin() + begin, order.end(), merged.begin() + begin);
-            mergedEnds.push_back(count);
-        }
-        order.swap(merged);
-        runEnds.swap(mergedEnds);
-    }
-    return order;
-}
-
-// Sorts @p groups by name as AccountRows::sortByName() does, but moves no
-// record: the list's own slots are swapped into the order found.
-void sortByName(QList<GroupInfo> &groups)
-{
-    const std::vector<int> order = nameOrder(groups);
-    std::vector<bool> placed(order.size());
-    for (int start = 0; start < int(order.size()); ++start) {
-        // Each cycle of the permutation: the slot takes the record that
-        // belongs there, and the record it held moves on to its own.
-        int slot = start;
-        while (!placed[std::size_t(slot)]) {
-            placed[std::size_t(slot)] = true;
-            const int from = order[std::size_t(slot)];
-            if (from == start) {
-                break;
-            }
-            groups.swapItemsAt(slot, from);
-            slot = from;
-        }
-    }
 }
 
 QString otherSourceToolTip()
@@ -374,7 +303,7 @@ void GroupListModel::reload()
 {
     m_groups = GroupInfo::getGroups();
     AccountRows::dropNameless(m_groups);
-    sortByName(m_groups);
+    AccountRows::sortByName(m_groups);
     // The locked group too: an account of the directory mostly has a
     // primary group of the directory.
     QSet<QString> wanted = m_selectedNames;

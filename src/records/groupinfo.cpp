@@ -8,7 +8,6 @@
 #include "accountentry.h"
 #include "accountfile.h"
 #include "groupfileindex.h"
-#include "groupmembers.h"
 #include "localfiles.h"
 #include "lookupsnapshot.h"
 
@@ -66,8 +65,9 @@ void addMembers(QStringList &members, const QStringList &primaryMembers)
     members.removeDuplicates();
 }
 
-// The names of the null-terminated list @p members.
-QStringList memberNames(char **members)
+// The names of the null-terminated list @p members, in a list with room for
+// @p more names.
+QStringList memberNames(char **members, qsizetype more = 0)
 {
     QStringList names;
     if (!members || !*members) {
@@ -77,7 +77,7 @@ QStringList memberNames(char **members)
     while (*end) {
         ++end;
     }
-    names.reserve(int(end - members));
+    names.reserve(int(end - members + more));
     for (char **member = members; member != end; ++member) {
         names.append(QString::fromLatin1(*member));
     }
@@ -237,18 +237,15 @@ QList<GroupInfo> GroupInfo::getGroups()
         qWarning("GroupInfo: unable to open %s", groupPath);
         return groups;
     }
-    GroupMembers members;
-    if (!members.readPrimaryGroups(passwdPath)) {
-        qWarning("GroupInfo: unable to open %s", passwdPath);
-    }
+    const QHash<unsigned int, QStringList> primaryGroups = getPrimaryGroups();
     while (group *entry = file.next()) {
-        // Filled in place: appending a finished record would copy it, a
-        // reference count on each of its strings.
-        groups.append(GroupInfo());
-        GroupInfo &record = groups.last();
-        record.m_name = members.groupName(entry->gr_name);
+        GroupInfo record;
+        record.m_name = QString::fromLatin1(entry->gr_name);
         record.m_gid = entry->gr_gid;
-        record.m_users = members.membersOf(*entry);
+        // With room for the primary members, which most groups add to it.
+        record.m_users = memberNames(entry->gr_mem, primaryMembersOf(record.m_gid, primaryGroups).size());
+        record.addPrimaryMembers(primaryGroups);
+        groups.append(record);
     }
     return groups;
 }

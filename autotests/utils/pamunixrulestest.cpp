@@ -218,6 +218,9 @@ void PamUnixRulesTest::stack_data()
     QTest::newRow("optional and upper case") << files({"passwd", "-PASSWORD REQUIRED pam_unix.so\n"}) << QStringList{QStringLiteral("passwd:1 pam_unix.so")};
     QTest::newRow("includes of themselves end") << files({"passwd", "@include passwd\npassword required pam_permit.so\n"})
                                                 << repeated(QStringLiteral("passwd:2 pam_permit.so"), 16);
+    // Read as libpam reads it, 2^17 - 1 files: the first 1024 are read.
+    QTest::newRow("includes that branch are cut") << files({"passwd", "@include passwd\n@include passwd\npassword required pam_permit.so\n"})
+                                                  << repeated(QStringLiteral("passwd:3 pam_permit.so"), 1024);
 }
 
 void PamUnixRulesTest::stack()

@@ -11,6 +11,10 @@ namespace
 {
 // libpam's limit on nested includes and substacks.
 const int maximumDepth = 16;
+// How many files one stack may read, an include read again counting again.
+// libpam follows every include of every level, so that a file including
+// itself twice is read 2^16 times over; real stacks read a handful.
+const int maximumFiles = 1024;
 
 struct LogicalLine {
     int number = 0;
@@ -120,9 +124,10 @@ public:
     bool read(const QString &path, int depth)
     {
         QFile file(path);
-        if (depth >= maximumDepth || !file.open(QIODevice::ReadOnly)) {
+        if (depth >= maximumDepth || m_filesRead >= maximumFiles || !file.open(QIODevice::ReadOnly)) {
             return false;
         }
+        ++m_filesRead;
         for (const LogicalLine &line : logicalLines(file.readAll())) {
             readLine(path, line, depth);
         }
@@ -171,6 +176,7 @@ private:
     QString m_directory;
     QByteArray m_type;
     QList<PamStack::ModuleLine> m_lines;
+    int m_filesRead = 0;
 };
 }
 

@@ -28,7 +28,10 @@ struct ModuleLine {
  * order libpam stacks them, from the directory @p directory (its
  * "/etc/pam.d"): the service's file, or "other" where the service has
  * none; "include" and "substack" lines and Debian's "@include" followed.
- * Lines that libpam would refuse are left out.
+ * Lines that libpam would refuse are left out. At most 1024 files are read
+ * (an include read again counts again): of a stack whose includes branch
+ * and nest so deep that libpam would read more, the lines after that point
+ * are left out.
  */
 QList<ModuleLine> moduleLines(const QString &directory, const QString &service, const QByteArray &type);
 

@@ -103,17 +103,25 @@ system_mounts()
     findmnt -rn -o TARGET | awk -v dir="$1" '$0 == dir || index($0, dir "/") == 1'
 }
 
+# The PIDs of the processes whose root is $1 ("/" for this machine's own),
+# one a line.
+system_processes()
+{
+    local proc
+    for proc in /proc/[0-9]*; do
+        [ "$(readlink "$proc/root" 2>/dev/null)" = "$1" ] && echo "${proc#/proc/}"
+    done
+    return 0
+}
+
 # Ends what still runs inside the system $1 (a daemon some package started,
 # a test left behind): such a process keeps its mounts alive. Only
 # processes whose root is that directory, which CI alone started.
 end_system_processes()
 {
-    local signal proc pids
+    local signal pids
     for signal in TERM KILL; do
-        pids=()
-        for proc in /proc/[0-9]*; do
-            [ "$(readlink "$proc/root" 2>/dev/null)" = "$1" ] && pids+=("${proc#/proc/}")
-        done
+        mapfile -t pids < <(system_processes "$1")
         [ ${#pids[@]} -gt 0 ] || return 0
         kill "-$signal" "${pids[@]}" 2>/dev/null || true
         sleep 1
